@@ -25,8 +25,8 @@ public:
     const T& operator[](uint index) const { return mData[index]; }
 
     // Grows the storage to at least `count` slots (at least double the old
-    // capacity). Returns false, changing nothing, when the request cannot be
-    // met: the capacity is a 32-bit count and is never allowed to wrap.
+    // capacity, up to the 4 GiB bound). Returns false, changing nothing, when
+    // the request cannot be met, so a size never wraps into a short buffer.
     bool Reserve(uint count) {
         if (mCapacity >= count) return true;
         std::uint64_t wanted = std::uint64_t(mCapacity) * 2;
@@ -97,11 +97,9 @@ public:
     void Unlock() { Thread::Unlock(mLock); }
 
 protected:
-    // The largest element count whose byte size is still a sane allocation.
-    static constexpr std::uint64_t kMaxCapacity =
-        std::uint64_t(0xFFFFFFFFu) < (std::uint64_t(1) << 40) / sizeof(T)
-            ? std::uint64_t(0xFFFFFFFFu)
-            : (std::uint64_t(1) << 40) / sizeof(T);
+    // The storage of one array never exceeds 4 GiB, so a request for more
+    // elements is refused up front instead of being tried.
+    static constexpr std::uint64_t kMaxCapacity = 0xFFFFFFFFull / sizeof(T);
 
     T* mData = nullptr;
     uint mCount = 0;

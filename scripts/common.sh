@@ -1,0 +1,52 @@
+# Shared set-up for the entry scripts: package checks and the build folders.
+# Sourced, not run.
+
+QX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QX_JOBS="${QX_JOBS:-$(nproc)}"
+
+# Debian packages the build, the tests and the demonstration need.
+QX_PACKAGES=(
+  cmake g++ make pkg-config
+  libgtest-dev libbenchmark-dev
+  libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth xdotool x11-apps imagemagick
+)
+
+# Installs the missing packages when running as root; otherwise prints the
+# exact command and stops.
+qx_require_packages() {
+  local missing=()
+  for package in "${QX_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  else
+    echo "Missing Debian packages. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+# Configures and builds one build folder: qx_build <folder> [cmake options...]
+qx_build() {
+  local folder="$1"
+  shift
+  cmake -S "$QX_ROOT" -B "$QX_ROOT/$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$QX_ROOT/$folder.configure.log" 2>&1 \
+    || { cat "$QX_ROOT/$folder.configure.log"; return 1; }
+  cmake --build "$QX_ROOT/$folder" -j "$QX_JOBS"
+}
+
+# Runs a command with an X display: the current one, or a private Xvfb.
+qx_with_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}

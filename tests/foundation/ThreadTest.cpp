@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "foundation/Thread.h"
+
+namespace Qx {
+namespace {
+
+// Two threads each add to a plain counter under the spin lock; any lost update
+// (or a data race under ThreadSanitizer) shows the lock does not exclude.
+TEST(ThreadLock, TwoThreadsHammeringOneLockLoseNoUpdate) {
+    constexpr int kRounds = 200000;
+    Thread::LockWord lock{0};
+    long counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            Thread::Lock(lock);
+            ++counter;
+            Thread::Unlock(lock);
+        }
+    };
+    std::thread first(work), second(work);
+    first.join();
+    second.join();
+    EXPECT_EQ(counter, 2L * kRounds);
+    EXPECT_EQ(lock.load(), 0u);
+}
+
+TEST(ThreadLock, LockableGuardsItsOwnWordAndCopiesStartFree) {
+    struct Guarded : Thread::Lockable {
+        uint Word() const { return mLock.load(); }
+    } guarded;
+    guarded.Lock();
+    EXPECT_EQ(guarded.Word(), 1u);
+    Guarded copy(guarded);
+    EXPECT_EQ(copy.Word(), 0u);
+    guarded.Unlock();
+    EXPECT_EQ(guarded.Word(), 0u);
+}
+
+TEST(ThreadCounter, IncrementAndDecrementReturnTheNewValue) {
+    std::atomic<uint> value{5};
+    EXPECT_EQ(Thread::Increment(&value), 6u);
+    EXPECT_EQ(Thread::Decrement(&value), 5u);
+    std::atomic<uint> zero{0};
+    EXPECT_EQ(Thread::Decrement(&zero), 0xFFFFFFFFu);
+}
+
+TEST(ThreadCounter, TwoThreadsCountingTogetherReachTheExactSum) {
+    constexpr int kRounds = 100000;
+    std::atomic<uint> value{0};
+    auto up = [&] {
+        for (int i = 0; i < kRounds; ++i) Thread::Increment(&value);
+    };
+    auto upAndDown = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            Thread::Increment(&value);
+            Thread::Increment(&value);
+            Thread::Decrement(&value);
+        }
+    };
+    std::thread first(up), second(upAndDown);
+    first.join();
+    second.join();
+    EXPECT_EQ(value.load(), uint(2 * kRounds));
+}
+
+void SetFlagAndCount(void* argument) {
+    auto* counter = static_cast<std::atomic<uint>*>(argument);
+    Thread::Increment(counter);
+}
+
+TEST(ThreadCreate, StartsDetachedThreadsThatRunTheirRoutine) {
+    std::atomic<uint> counter{0};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Thread::Create(SetFlagAndCount, &counter));
+    for (int wait = 0; wait < 5000 && counter.load() < 4; ++wait) Thread::Sleep(1);
+    EXPECT_EQ(counter.load(), 4u);
+}
+
+}  // namespace
+}  // namespace Qx
