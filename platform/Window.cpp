@@ -6,6 +6,7 @@
 #include "foundation/Message.h"
 #include "foundation/TreeNode.h"
 #include "platform/GLContext.h"
+#include "platform/IEventHandler.h"
 #include "platform/ThreadId.h"
 #include "platform/WindowTable.h"
 
