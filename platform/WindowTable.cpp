@@ -1,0 +1,110 @@
+#include "platform/WindowTable.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <vector>
+
+#include "foundation/Thread.h"
+#include "platform/Window.h"
+
+namespace Qx::System {
+namespace {
+
+struct ParkedEvent {
+    SDL_Event event;
+    bool duringChange;
+};
+
+struct Entry {
+    uint id;
+    Window* window;
+    std::deque<ParkedEvent> events;
+};
+
+Thread::LockWord gLock{0};
+
+std::vector<Entry>& Entries() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+// The system window id an event belongs to; 0 for events of no window.
+uint EventWindowId(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_TEXTEDITING: return event.edit.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    default: return 0;
+    }
+}
+
+Entry* FindEntry(uint id) {
+    for (Entry& entry : Entries())
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+void WindowTable::Add(uint id, Window* window) {
+    Thread::Lock(gLock);
+    Entries().push_back(Entry{id, window, {}});
+    Thread::Unlock(gLock);
+}
+
+void WindowTable::Remove(const Window* window) {
+    Thread::Lock(gLock);
+    std::vector<Entry>& entries = Entries();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->window == window) {
+            entries.erase(it);
+            break;
+        }
+    }
+    Thread::Unlock(gLock);
+}
+
+Window* WindowTable::FindOpen(const IWindow* window) {
+    Window* found = nullptr;
+    Thread::Lock(gLock);
+    for (const Entry& entry : Entries())
+        if (static_cast<const IWindow*>(entry.window) == window) found = entry.window;
+    Thread::Unlock(gLock);
+    return found;
+}
+
+void WindowTable::Collect() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        uint id = EventWindowId(event);
+        Thread::Lock(gLock);
+        if (Entry* entry = id ? FindEntry(id) : nullptr)
+            entry->events.push_back(ParkedEvent{event, entry->window->IsChanging()});
+        Thread::Unlock(gLock);
+    }
+}
+
+bool WindowTable::Take(const Window* window, SDL_Event& event, bool& duringChange) {
+    bool taken = false;
+    Thread::Lock(gLock);
+    for (Entry& entry : Entries()) {
+        if (entry.window != window || entry.events.empty()) continue;
+        event = entry.events.front().event;
+        duringChange = entry.events.front().duringChange;
+        entry.events.pop_front();
+        taken = true;
+        break;
+    }
+    Thread::Unlock(gLock);
+    return taken;
+}
+
+}  // namespace Qx::System
