@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/Types.h"
+#include "foundation/Vector2i.h"
+#include "foundation/Vector3f.h"
+#include "render/Enums.h"
+#include "render/IVBO.h"
+
+namespace Qx {
+
+// Device lifetime, frame, clearing, coordinate conversions, built-in
+// drawables and the resource factories. The object is always destroyed
+// through IGraphics.
+class IGraphicsManager {
+public:
+    // Occlusion query of one world point against the depth buffer.
+    virtual bool IsPointVisible(const Vector3f& point) = 0;
+    // World point under the screen pixel, using the depth buffer.
+    virtual Vector3f ConvertTo3D(const Vector2i& pixel) = 0;
+    virtual Vector2i ConvertTo2D(const Vector3f& point) = 0;
+    // Checks the device and sets the initial states; needs the context current.
+    virtual bool Init() = 0;
+    // Releases every resource the manager owns.
+    virtual void Release() = 0;
+    virtual void Clear(bool color, bool depth, bool stencil) = 0;
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    // Returns the triangle or line count of the shape.
+    virtual uint Draw(Drawable drawable) = 0;
+    virtual IVBO* CreateVBO() = 0;
+    virtual void DeleteVBO(IVBO* buffer) = 0;
+
+protected:
+    ~IGraphicsManager() = default;
+};
+
+}  // namespace Qx

@@ -1,0 +1,91 @@
+#include "tests/render/GLRecorder.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/render/GLRecording.h"
+
+namespace Qx::Test {
+
+using Recording::GetState;
+
+namespace {
+bool gRecorderExists = false;
+}
+
+GLRecorder::GLRecorder() {
+    // Two recorders would share one state and silently corrupt each other.
+    if (gRecorderExists) {
+        std::fprintf(stderr, "GLRecorder: only one recorder may exist at a time\n");
+        std::abort();
+    }
+    gRecorderExists = true;
+    GetState() = Recording::State();
+    Reinstall();
+}
+
+GLRecorder::~GLRecorder() {
+    OpenGL::LoadGLApi(nullptr);
+    GetState() = Recording::State();
+    gRecorderExists = false;
+}
+
+void* GLRecorder::Lookup(const char* name) {
+    if (!name || GetState().mHidden.count(name)) return nullptr;
+    for (const Recording::EntryPoints* table :
+         {&Recording::CoreEntryPoints(), &Recording::ExtensionEntryPoints()}) {
+        auto found = table->find(name);
+        if (found != table->end()) return found->second;
+    }
+    return nullptr;
+}
+
+void GLRecorder::Hide(const std::string& name) { GetState().mHidden.insert(name); }
+
+void GLRecorder::Reinstall() {
+    OpenGL::LoadGLApi(&GLRecorder::Lookup);
+    OpenGL::LoadExtensionEntryPoints(nullptr);
+}
+
+const std::vector<std::string>& GLRecorder::Calls() const { return GetState().mCalls; }
+
+std::vector<std::string> GLRecorder::TakeCalls() {
+    std::vector<std::string> calls;
+    calls.swap(GetState().mCalls);
+    return calls;
+}
+
+void GLRecorder::ClearCalls() { GetState().mCalls.clear(); }
+
+void GLRecorder::SetString(GLenum name, const std::string& value) { GetState().mStrings[name] = value; }
+
+void GLRecorder::SetInteger(GLenum name, GLint value) { GetState().mIntegers[name] = value; }
+
+void GLRecorder::SetFloat(GLenum name, GLfloat value) { GetState().mFloats[name] = value; }
+
+void GLRecorder::PushError(GLenum error) { GetState().mErrors.push_back(error); }
+
+void GLRecorder::SetFramebufferStatus(GLenum status) { GetState().mFramebufferStatus = status; }
+
+void GLRecorder::SetQueryResult(GLuint samples) { GetState().mQueryResult = samples; }
+
+void GLRecorder::SetObjectParameter(GLenum pname, GLint value) {
+    GetState().mObjectParameters[pname] = value;
+}
+
+void GLRecorder::SetUniformLocation(const std::string& name, GLint location) {
+    GetState().mUniformLocations[name] = location;
+}
+
+void GLRecorder::SetAttribLocation(const std::string& name, GLint location) {
+    GetState().mAttribLocations[name] = location;
+}
+
+void GLRecorder::SetPixels(const std::vector<unsigned char>& bytes) { GetState().mPixels = bytes; }
+
+std::vector<unsigned char> GLRecorder::GetBufferContents(GLuint buffer) const {
+    auto found = GetState().mBufferContents.find(buffer);
+    return found == GetState().mBufferContents.end() ? std::vector<unsigned char>() : found->second;
+}
+
+}  // namespace Qx::Test
