@@ -6,6 +6,13 @@
 
 namespace Qx {
 
+struct Vector2i;
+struct Vector2f;
+struct Vector3f;
+struct Color3f;
+struct Color4f;
+struct Quaternion;
+
 // The engine's 8-bit text: up to 31 bytes live inside the object, longer text
 // on the heap. The text is always followed by a zero byte.
 //
@@ -98,6 +105,21 @@ public:
     // Reads a whole text file. False, with the string unchanged, when the
     // file cannot be opened or does not fit.
     bool Load(const String& path);
+
+    // Conversions of a document value into typed values. Each answers false,
+    // leaving `out` alone, when the text does not hold the form; a string that
+    // is not valid converts to nothing, except that it reads as bool false.
+    bool operator>>(bool& out) const;
+    bool operator>>(int& out) const;
+    bool operator>>(byte& out) const;   // low 8 bits kept
+    bool operator>>(short& out) const;  // low 16 bits kept
+    bool operator>>(float& out) const;
+    bool operator>>(Vector2i& out) const;
+    bool operator>>(Vector2f& out) const;
+    bool operator>>(Vector3f& out) const;
+    bool operator>>(Color3f& out) const;
+    bool operator>>(Color4f& out) const;
+    bool operator>>(Quaternion& out) const;
 
 private:
     bool AppendBytes(const char* bytes, uint length);
