@@ -66,8 +66,9 @@ public:
     bool GetFog() const override { return mFog; }
     bool GetDepthWrite() const override { return mDepthWrite; }
     bool GetDepthTest() const override { return mDepthTest; }
-    // Not part of the graphics interface: techniques and Clear read it.
+    // Not part of the graphics interface: techniques and Clear read them.
     bool GetColorWrite() const { return mColorWrite; }
+    IRenderTarget* GetActiveRenderTarget() const { return mActiveTarget; }
     bool GetAlphaTest() const override { return mAlphaTest; }
     bool GetStencilTest() const override { return mStencilTest; }
     bool GetWireframe() const override { return mWireframe; }
@@ -160,7 +161,6 @@ protected:
     // Makes the next array specification from this buffer reach the device
     // even if a new buffer later lives at the same address.
     void ForgetBuffer(const IVBO* buffer);
-    IRenderTarget* GetActiveRenderTarget() const { return mActiveTarget; }
     bool IsPerspective() const { return mPerspective; }
 
 private:
