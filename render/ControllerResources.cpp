@@ -1,0 +1,160 @@
+#include <cmath>
+
+#include "render/Controller.h"
+#include "render/GLApi.h"
+
+// Techniques, materials, shaders and the vertex colour. Two markers remember
+// the technique and the material applied last, so re-applying either costs
+// one comparison; any direct change of what they set clears the marker.
+
+namespace Qx::OpenGL {
+
+namespace {
+
+Culling Swapped(Culling culling) {
+    if (culling == Culling::Front) return Culling::Back;
+    if (culling == Culling::Back) return Culling::Front;
+    return culling;
+}
+
+void SendMaterial(GLenum name, const Color4f& color) {
+    const GLfloat values[4] = {color.r, color.g, color.b, color.a};
+    GL().Materialfv(GL_FRONT_AND_BACK, name, values);
+}
+
+void SendEmission(const Color& diffuse, float glow) {
+    const Color4f& d = diffuse.mFloats;
+    SendMaterial(GL_EMISSION, Color4f(d.r * glow, d.g * glow, d.b * glow, glow));
+}
+
+int Shininess(const Color& specular) {
+    int value = int(specular.mFloats.a * 128.0f);
+    return value < 1 ? 1 : (value > 127 ? 127 : value);
+}
+
+}  // namespace
+
+void Controller::SetActiveTechnique(const ITechnique* technique, bool insideOut) {
+    if (!technique) {
+        mActiveTechnique = nullptr;
+        return;
+    }
+    Culling culling = insideOut ? Swapped(technique->GetCulling()) : technique->GetCulling();
+    if (technique == mActiveTechnique) {
+        // Only the side being drawn may differ; SetCulling would forget the
+        // technique, so it is put back.
+        if (culling != mCulling) {
+            SetCulling(culling);
+            mActiveTechnique = technique;
+        }
+        return;
+    }
+    SetFog(technique->GetFog());
+    SetDepthWrite(technique->GetDepthWrite());
+    SetDepthTest(technique->GetDepthTest());
+    SetColorWrite(technique->GetColorWrite());
+    SetAlphaTest(technique->GetAlphaTest());
+    SetWireframe(technique->GetWireframe());
+    SetLighting(technique->GetLighting());
+    SetBlending(technique->GetBlending());
+    SetCulling(culling);
+    InvalidateMaterial();
+    mActiveTechnique = technique;
+}
+
+void Controller::SetColorMaterial(bool value) {
+    if (value == mColorMaterial) return;
+    mColorMaterial = value;
+    SetCapability(GL_COLOR_MATERIAL, value);
+}
+
+void Controller::SetActiveColor(const Color& color) {
+    SetColorMaterial(true);
+    if (color == mDiffuse) return;
+    InvalidateMaterial();
+    mDiffuse = color;
+    GL().Color4fv(&color.mFloats.r);
+}
+
+int Controller::SetActiveShader(const IShader* shader, bool forceUpdate) {
+    if (shader) {
+        InvalidateMaterial();
+        mActiveShader = shader;
+        return shader->Activate(mEnabledLights, forceUpdate);
+    }
+    if (mActiveShader) {
+        mActiveShader->Deactivate();
+        mActiveShader = nullptr;
+        InvalidateMaterial();
+    }
+    return 0;
+}
+
+void Controller::SetActiveMaterial(const IMaterial* material) {
+    if (material == mActiveMaterial) return;
+    uint unitCount = GetTextureUnitCount();
+    ITechniqueParams* params =
+        material && mActiveTechnique ? material->GetVisibleParams(mActiveTechnique) : nullptr;
+    if (params) {
+        ApplyMaterialColors(*material);
+        SetAlphaCutoff(material->GetADT() * material->GetDiffuse().mFloats.a);
+        BindMaterialTextures(*params, unitCount);
+        SetActiveShader(params->GetShader(), false);
+    } else {
+        ClearTextureUnits(unitCount);
+        SetAlphaCutoff(0.003921569f);
+        SetActiveShader(nullptr, false);
+        SetActiveColor(Color(255, 255, 255, 255));
+    }
+    mActiveMaterial = material;
+}
+
+void Controller::ApplyMaterialColors(const IMaterial& material) {
+    const Color& diffuse = material.GetDiffuse();
+    const Color& specular = material.GetSpecular();
+    float glow = material.GetGlow();
+    if (mColorMaterial) {
+        // Vertex colours were driving the material: every value is stale.
+        mColorMaterial = false;
+        GL().Disable(GL_COLOR_MATERIAL);
+        mDiffuse = diffuse;
+        mSpecular = specular;
+        mGlow = glow;
+        SendMaterial(GL_AMBIENT_AND_DIFFUSE, diffuse.mFloats);
+        SendMaterial(GL_SPECULAR, specular.mFloats);
+        SendEmission(diffuse, glow);
+        GL().Materialf(GL_FRONT_AND_BACK, GL_SHININESS, float(Shininess(specular)));
+        return;
+    }
+    if (diffuse != mDiffuse) {
+        mDiffuse = diffuse;
+        mGlow = glow;
+        SendMaterial(GL_AMBIENT_AND_DIFFUSE, diffuse.mFloats);
+        SendEmission(diffuse, glow);
+    } else if (std::fabs(glow - mGlow) > 1e-6f) {
+        mGlow = glow;
+        SendEmission(mDiffuse, glow);
+    }
+    if (specular != mSpecular) {
+        mSpecular = specular;
+        SendMaterial(GL_SPECULAR, specular.mFloats);
+        GL().Materialf(GL_FRONT_AND_BACK, GL_SHININESS, float(Shininess(specular)));
+    }
+}
+
+void Controller::BindMaterialTextures(ITechniqueParams& params, uint unitCount) {
+    Array<const ITexture*>& textures = params.GetAllTextures();
+    // Another thread may be editing the material's textures.
+    textures.Lock();
+    for (uint i = unitCount; i > 0; --i) {
+        uint unit = i - 1;
+        SetActiveTexture(unit < textures.GetCount() ? textures[unit] : nullptr, unit);
+    }
+    textures.Unlock();
+}
+
+void Controller::ClearTextureUnits(uint unitCount) {
+    for (uint i = unitCount; i > 0; --i) SetActiveTexture(nullptr, i - 1);
+}
+
+}  // namespace Qx::OpenGL

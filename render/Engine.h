@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundation/PointerArray.h"
+#include "render/Controller.h"
+#include "render/VBO.h"
+
+namespace Qx::OpenGL {
+
+// The one graphics object of the program: the state controller plus device
+// initialisation and release, clearing, the built-in shapes, screen/world
+// conversions and the vertex buffers it owns.
+class Engine : public Controller {
+public:
+    Engine() = default;
+    ~Engine() override = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    bool IsPointVisible(const Vector3f& point) override;
+    Vector3f ConvertTo3D(const Vector2i& pixel) override;
+    Vector2i ConvertTo2D(const Vector3f& point) override;
+    bool Init() override;
+    void Release() override;
+    void Clear(bool color, bool depth, bool stencil) override;
+    // Frame hooks: this renderer has nothing to do at either end of a frame.
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    uint Draw(Drawable drawable) override;
+    IVBO* CreateVBO() override;
+    void DeleteVBO(IVBO* buffer) override;
+
+    // Reads the "Graphics" section (or a document holding one); false before Init.
+    bool SerializeFrom(const TreeNode& node) override;
+    bool SerializeTo(TreeNode& node) override;
+
+    bool IsInitialized() const { return mThread != 0; }
+
+private:
+    uint DrawQuad(const float (&texCoords)[8]);
+    uint DrawPlane();
+    uint DrawGrid();
+    bool CanQueryOcclusion() const;
+
+    // Id of the thread that ran Init; 0 while not initialised.
+    uint mThread = 0;
+    uint mQuery = 0;
+    PointerArray<VBO> mVBOs;
+};
+
+}  // namespace Qx::OpenGL
