@@ -16,6 +16,19 @@ bool FileExists(const char* path) {
 
 bool SetWorkingDirectory(const char* path) { return path && chdir(path) == 0; }
 
+String GetExecutableDirectory() {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return String();
+    path[length] = 0;
+    String directory;
+    directory = path;
+    uint slash = directory.Find("/", true, 0, String::kEnd, true);
+    if (slash == directory.GetLength()) return String();
+    directory.GetSubstring(directory, 0, slash == 0 ? 1 : slash);
+    return directory;
+}
+
 namespace {
 
 // Bytes of `path` after the last occurrence of any of the given separators.

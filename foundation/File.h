@@ -8,6 +8,8 @@ namespace Qx {
 bool FileExists(const char* path);
 // Changes the process's working directory; false when it cannot.
 bool SetWorkingDirectory(const char* path);
+// The folder holding the running program; empty when the system cannot tell.
+String GetExecutableDirectory();
 // The text after the last '/' or '\'; the whole path when there is none.
 String GetFilename(const String& path);
 // The text after the last '.' anywhere in the path; empty when there is none.

@@ -33,13 +33,17 @@ qx_require_packages() {
   fi
 }
 
-# Configures and builds one build folder: qx_build <folder> [cmake options...]
-qx_build() {
+# Configures one build folder: qx_configure <folder> [cmake options...]
+qx_configure() {
   local folder="$1"
   shift
   cmake -S "$QX_ROOT" -B "$QX_ROOT/$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$QX_ROOT/$folder.configure.log" 2>&1 \
     || { cat "$QX_ROOT/$folder.configure.log"; return 1; }
-  cmake --build "$QX_ROOT/$folder" -j "$QX_JOBS"
+}
+
+# Configures and builds everything in one build folder.
+qx_build() {
+  qx_configure "$@" && cmake --build "$QX_ROOT/$1" -j "$QX_JOBS"
 }
 
 # Runs a command with an X display: the current one, or a private Xvfb.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/IApplication.h"
+
+namespace Qx {
+
+class Core;
+class ITechnique;
+namespace OpenGL {
+class Engine;
+class Window;
+}  // namespace OpenGL
+namespace UI {
+class Engine;
+}
+
+// The demonstration program: it builds the window, graphics, UI and core,
+// has the core read "SSAO.txt", and runs the frame loop. As the core's
+// application it turns the input the UI leaves over into window changes and
+// the ambient-occlusion mode switch.
+class TestApp : public IApplication {
+public:
+    // The ambient-occlusion modes, cycled with S; the program starts in High.
+    enum Mode { None = 0, Low = 1, High = 2 };
+
+    TestApp();
+    ~TestApp() override;
+
+    // Loads the document and runs frames until the window closes.
+    void Run();
+    // Draws the scene for the current mode; returns the triangles drawn.
+    uint DrawFrame();
+
+    bool OnChar(byte character) override;
+    // Keys act on release.
+    bool OnKey(const Vector2i& position, uint key, bool isDown) override;
+    bool OnMouseMove(const Vector2i& position, const Vector2i& delta) override;
+    bool OnScroll(const Vector2i& position, short notches) override;
+    void OnResize(const Vector2i& size) override;
+    void OnDraw() override;
+    bool SerializeFrom(const TreeNode& node) override;
+    bool SerializeTo(TreeNode& parent) const override;
+
+    Core* GetCore() const { return mCore; }
+    static Mode GetMode();
+    static const char* GetModeText(Mode mode);
+
+private:
+    OpenGL::Window* mWindow = nullptr;
+    OpenGL::Engine* mGraphics = nullptr;
+    UI::Engine* mUI = nullptr;
+    Core* mCore = nullptr;
+};
+
+}  // namespace Qx

@@ -1,0 +1,233 @@
+#include "scene/Core.h"
+
+#include "foundation/Time.h"
+#include "platform/IWindow.h"
+#include "render/IGraphics.h"
+#include "scene/Root.h"
+#include "ui/IUI.h"
+
+namespace Qx {
+namespace {
+
+std::atomic<Core*> gCurrentCore{nullptr};
+std::atomic<uint> gRunningScripts{0};
+
+}  // namespace
+
+Core::Core(IApplication* application, IWindow* window, IGraphics* graphics, IUI* ui)
+    : mApp(application), mWindow(window), mGraphics(graphics), mUI(ui) {
+    mFrustum.Clear();
+    gCurrentCore = this;
+    mRoot = new Scene::Root(this);
+    if (mWindow) {
+        mWindow->SetEventHandler(this);
+        mWindow->SetGraphics(mGraphics);
+    }
+}
+
+Core::~Core() {
+    while (gRunningScripts.load() != 0) Thread::Sleep(1);
+    if (mWindow) mWindow->SetGraphics(nullptr);
+    delete mRoot;
+    mRoot = nullptr;
+    Core* self = this;
+    gCurrentCore.compare_exchange_strong(self, nullptr);
+}
+
+Core* Core::GetCurrent() { return gCurrentCore.load(); }
+
+uint Core::GetRunningScripts() { return gRunningScripts.load(); }
+
+bool Core::OnChar(byte character) {
+    if (mUI && mUI->OnChar(character)) return true;
+    return mApp && mApp->OnChar(character);
+}
+
+bool Core::OnKey(const Vector2i& position, uint key, bool isDown) {
+    // Recorded even when the UI consumes the event, so a camera drag keeps
+    // working while the mouse passes over UI areas.
+    mKeys[key & 255] = isDown ? 1 : 0;
+    if (mUI && mUI->OnKey(position, key, isDown)) return true;
+    return mApp && mApp->OnKey(position, key, isDown);
+}
+
+bool Core::OnMouseMove(const Vector2i& position, const Vector2i& delta) {
+    if (mUI && mUI->OnMouseMove(position, delta)) return true;
+    return mApp && mApp->OnMouseMove(position, delta);
+}
+
+bool Core::OnScroll(const Vector2i& position, short notches) {
+    if (mUI && mUI->OnScroll(position, notches)) return true;
+    return mApp && mApp->OnScroll(position, notches);
+}
+
+void Core::OnResize(const Vector2i& size) { mPendingSize = size; }
+
+void Core::OnDraw() {
+    if (mApp) mApp->OnDraw();
+}
+
+bool Core::Init(const String& path) {
+    TreeNode document;
+    if (!document.Load(path)) return false;
+    return SerializeFrom(document);
+}
+
+bool Core::SerializeFrom(const TreeNode& node) {
+    if (node.mName.GetLength() != 0) return ReadSection(node);
+    // A document root: a failing section does not stop the ones after it.
+    for (uint i = 0; i < node.mChildren.GetCount(); ++i) SerializeFrom(node.mChildren[i]);
+    return true;
+}
+
+bool Core::ReadSection(const TreeNode& node) {
+    const String& name = node.mName;
+    if (name == "Window") {
+        if (mWindow && !mWindow->SerializeFrom(node)) return false;
+    } else if (name == "Graphics") {
+        if (mGraphics && !mGraphics->SerializeFrom(node)) return false;
+    } else if (name == "UI") {
+        if (mUI && mGraphics) mUI->SerializeFrom(node);
+    } else if (name == "Wait") {
+        int milliseconds = 0;
+        if (node.mValue >> milliseconds) Thread::Sleep(uint(milliseconds));
+    } else if (name == "Script") {
+        GetScript(node.mValue)->SerializeFrom(node);
+    } else if (name == "Scene" || name == "Scenegraph") {
+        mRoot->SerializeFrom(node);
+    } else if (name == "Execute") {
+        Execute(node.mValue);
+    } else if (mApp) {
+        mApp->SerializeFrom(node);
+    }
+    return true;
+}
+
+Script* Core::GetScript(const String& name) {
+    mScripts.Lock();
+    Script* script = mScripts.Find(name);
+    if (!script) {
+        script = new Script(name);
+        mScripts.Add(script);
+    }
+    mScripts.Unlock();
+    return script;
+}
+
+void Core::Execute(const String& name) {
+    Script* script = GetScript(name);
+    if (!script->IsValid()) return;
+    // Counted before the thread exists, so the destructor can never see zero
+    // while a thread is about to start running against this core.
+    Thread::Increment(&gRunningScripts);
+    if (!Thread::Create(ExecuteScript, script)) {
+        Thread::Decrement(&gRunningScripts);
+        return;
+    }
+    mExecuted.Lock();
+    mExecuted.Add(name);
+    mExecuted.Unlock();
+}
+
+void Core::ExecuteScript(void* argument) {
+    Script* script = static_cast<Script*>(argument);
+    if (Core* core = GetCurrent()) {
+        script->Lock();
+        core->SerializeFrom(script->GetDocument());
+        script->Unlock();
+    }
+    Thread::Decrement(&gRunningScripts);
+}
+
+bool Core::SerializeTo(TreeNode& parent) const {
+    if (mWindow) mWindow->SerializeTo(parent);
+    if (mGraphics) mGraphics->SerializeTo(parent);
+    auto& scripts = const_cast<NamedPointerArray<Script>&>(mScripts);
+    scripts.Lock();
+    for (uint i = 0; i < scripts.GetCount(); ++i) scripts[i]->SerializeTo(parent);
+    scripts.Unlock();
+    auto& executed = const_cast<Array<String>&>(mExecuted);
+    executed.Lock();
+    for (uint i = 0; i < executed.GetCount(); ++i) parent.AddChild("Execute").mValue = executed[i];
+    executed.Unlock();
+    if (mUI) mUI->SerializeTo(parent);
+    mRoot->SerializeTo(parent);
+    if (mApp) mApp->SerializeTo(parent);
+    return true;
+}
+
+bool Core::Update() {
+    Time::Update();
+    Time::IncrementFPS();
+    if (mWindow && !mWindow->Update()) return false;
+    if (mPendingSize != Vector2i()) {
+        if (mGraphics) mGraphics->SetViewport(mPendingSize);
+        if (mUI) mUI->OnResize(mPendingSize);
+        if (mApp) mApp->OnResize(mPendingSize);
+        mPendingSize = Vector2i();
+    }
+    mRoot->Update(Vector3f(), 1.0f, Quaternion(), false);
+    if (mUI) mUI->Update();
+    return true;
+}
+
+void Core::BeginFrame() {
+    if (mWindow) {
+        mWindow->Lock();
+        mWindow->BeginFrame();
+    }
+    if (mGraphics) mGraphics->BeginFrame();
+}
+
+void Core::EndFrame() {
+    if (mGraphics) mGraphics->EndFrame();
+    if (mWindow) {
+        mWindow->EndFrame();
+        mWindow->Unlock();
+    }
+}
+
+bool Core::IsMinimized() const { return mWindow && mWindow->IsMinimized(); }
+
+void Core::PrepareScene(const ICamera* camera) {
+    if (IsMinimized() || !mGraphics) return;
+    if (camera) {
+        mGraphics->SetActiveCamera(camera);
+        mGraphics->SetActiveProjection(true);
+    } else {
+        mGraphics->SetActiveProjection(false);
+        mGraphics->SetLighting(Lighting::None);
+        mGraphics->SetDepthTest(false);
+        mGraphics->SetDepthWrite(false);
+    }
+    mFrustum.Set(mGraphics->GetViewProjMatrix());
+    mRoot->Cull(mFrustum);
+}
+
+void Core::ClearScreen(IRenderTarget* target) {
+    if (IsMinimized() || !mGraphics) return;
+    mGraphics->SetActiveRenderTarget(target);
+    mGraphics->SetActiveProjection(true);
+    mGraphics->Clear(true, true, true);
+}
+
+uint Core::DrawScene(const ITechnique* technique, bool insideOut) {
+    if (IsMinimized() || !mGraphics) return 0;
+    // Drawing without a technique walks the named techniques, which arrive
+    // with the resource registries; until then only a given technique draws.
+    uint triangles = technique ? mRoot->Draw(mGraphics, technique, insideOut) : 0;
+    mGraphics->ResetModelMatrix();
+    mGraphics->SetNormalize(false);
+    return triangles;
+}
+
+uint Core::DrawUI() {
+    if (IsMinimized() || !mUI) return 0;
+    return mUI->Draw();
+}
+
+void Core::Close() {
+    if (mWindow) mWindow->Close();
+}
+
+}  // namespace Qx

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <atomic>
+
+#include "foundation/Array.h"
+#include "foundation/Frustum.h"
+#include "foundation/NamedPointerArray.h"
+#include "foundation/String.h"
+#include "foundation/Vector2i.h"
+#include "platform/IApplication.h"
+#include "scene/Script.h"
+
+namespace Qx {
+
+class ICamera;
+class IGraphics;
+class IRenderTarget;
+class ITechnique;
+class IUI;
+class IWindow;
+
+namespace Scene {
+class Root;
+}
+
+// Ties the engine together: it receives the window's events and offers them
+// to the UI and then to the application, reads the resource document and
+// hands each section to its reader, owns the scene and the scripts, and
+// offers the steps of one frame. It does not own the window, graphics or UI.
+class Core : public IApplication {
+public:
+    Core(IApplication* application, IWindow* window, IGraphics* graphics, IUI* ui);
+    // Waits until every script thread has finished before tearing down.
+    ~Core() override;
+
+    bool OnChar(byte character) override;
+    bool OnKey(const Vector2i& position, uint key, bool isDown) override;
+    bool OnMouseMove(const Vector2i& position, const Vector2i& delta) override;
+    bool OnScroll(const Vector2i& position, short notches) override;
+    // Applied at the next Update, so a burst of resizes costs one.
+    void OnResize(const Vector2i& size) override;
+    void OnDraw() override;
+
+    bool SerializeFrom(const TreeNode& node) override;
+    bool SerializeTo(TreeNode& parent) const override;
+
+    IApplication* GetApplication() const { return mApp; }
+    IWindow* GetWindow() const { return mWindow; }
+    IGraphics* GetGraphics() const { return mGraphics; }
+    IUI* GetUI() const { return mUI; }
+
+    // Loads the document at `path` and reads its sections.
+    bool Init(const String& path);
+    // One update step; false once the window is closed.
+    bool Update();
+    void BeginFrame();
+    // Hands the camera to the graphics and culls the scene (no camera: the
+    // screen-pixel projection).
+    void PrepareScene(const ICamera* camera);
+    // Clears the render target (null: the screen) with the 3D projection.
+    void ClearScreen(IRenderTarget* target);
+    // Draws the culled scene with the technique; returns the triangles drawn.
+    uint DrawScene(const ITechnique* technique, bool insideOut);
+    uint DrawUI();
+    void EndFrame();
+    void Close();
+
+    Scene::Root* GetRoot() const { return mRoot; }
+    bool IsKeyDown(uint key) const { return mKeys[key & 255] != 0; }
+    Script* GetScript(const String& name);
+
+    // The core the script threads reach; null when there is none.
+    static Core* GetCurrent();
+    // How many script threads are counted as running.
+    static uint GetRunningScripts();
+
+private:
+    bool ReadSection(const TreeNode& node);
+    void Execute(const String& name);
+    bool IsMinimized() const;
+    static void ExecuteScript(void* script);
+
+    IApplication* mApp;
+    IWindow* mWindow;
+    IGraphics* mGraphics;
+    IUI* mUI;
+    Scene::Root* mRoot = nullptr;
+    byte mKeys[256] = {};
+    Vector2i mPendingSize;
+    Frustum mFrustum;
+    NamedPointerArray<Script> mScripts;
+    Array<String> mExecuted;
+};
+
+}  // namespace Qx
