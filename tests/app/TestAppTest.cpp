@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/TestApp.h"
+#include "platform/Key.h"
+#include "scene/Core.h"
+
+namespace Qx {
+namespace {
+
+// The program object is built without opening its window: key handling
+// needs none. The mode belongs to the process, and each test runs in a
+// process of its own, so the first test sees the start mode.
+TEST(TestApp, SCyclesTheModesOnReleaseStartingFromHighQuality) {
+    TestApp app;
+    EXPECT_EQ(TestApp::GetMode(), TestApp::High);
+    const struct {
+        bool down;
+        TestApp::Mode mode;
+        const char* text;
+    } steps[] = {
+        {true, TestApp::High, "SSAO: High Quality (S)"},  // a press alone does nothing
+        {false, TestApp::None, "No SSAO (S)"},
+        {false, TestApp::Low, "SSAO: Low Quality (S)"},
+        {false, TestApp::High, "SSAO: High Quality (S)"},
+        {false, TestApp::None, "No SSAO (S)"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(app.OnKey(Vector2i(), Key::S, step.down));
+        EXPECT_EQ(TestApp::GetMode(), step.mode);
+        EXPECT_STREQ(TestApp::GetModeText(TestApp::GetMode()), step.text);
+    }
+}
+
+TEST(TestApp, OtherKeysAndMouseEventsAreTakenWithoutChangingTheMode) {
+    TestApp app;
+    const TestApp::Mode before = TestApp::GetMode();
+    for (uint key : {Key::Enter, Key::Left, Key::MouseLeft, Key::F6}) {
+        EXPECT_TRUE(app.OnKey(Vector2i(), key, true));
+        EXPECT_TRUE(app.OnKey(Vector2i(), key, false));
+    }
+    EXPECT_TRUE(app.OnMouseMove(Vector2i(3, 4), Vector2i(1, 1)));
+    EXPECT_TRUE(app.OnScroll(Vector2i(3, 4), 1));
+    EXPECT_FALSE(app.OnChar('a'));
+    EXPECT_EQ(TestApp::GetMode(), before);
+}
+
+TEST(TestApp, WithoutItsDocumentTheLoopEndsAtTheFirstUpdate) {
+    TestApp app;  // the working folder holds no SSAO.txt
+    app.Run();
+    EXPECT_FALSE(app.GetCore()->Update());
+}
+
+}  // namespace
+}  // namespace Qx
