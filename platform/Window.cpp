@@ -29,7 +29,6 @@ Uint32 StyleFlags(IWindow::Style style) {
     switch (style) {
     case IWindow::Normal: return SDL_WINDOW_RESIZABLE;
     case IWindow::Fixed: return 0;
-    case IWindow::FullScreen: return SDL_WINDOW_FULLSCREEN_DESKTOP;
     case IWindow::Child: return SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     default: return SDL_WINDOW_BORDERLESS;
     }
@@ -88,7 +87,7 @@ bool Window::OpenSystemWindow() {
 // Steps after the system window exists: full-screen size, the rendering
 // context, then showing the window.
 bool Window::FinishCreate() {
-    if (mStyle == FullScreen) mFullScreenSize = DisplaySize();
+    if (mStyle == FullScreen) EnterFullScreen();
     if (mGraphics && !CreateContext()) {
         ShowMessage("Failed to initialize the graphics controller. Shutting down.");
         // A context that failed to initialise must not outlive its window,
@@ -198,8 +197,7 @@ bool Window::SetStyle(Style style) {
 
 void Window::Apply(Style style, const Vector2i& position, const Vector2i& size) {
     if (style == FullScreen) {
-        mFullScreenSize = DisplaySize();
-        SDL_SetWindowFullscreen(mHWnd, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterFullScreen();
     } else {
         mPosition = position;
         mSize = size;
@@ -208,6 +206,21 @@ void Window::Apply(Style style, const Vector2i& position, const Vector2i& size) 
     mStyle = style;
     SDL_ShowWindow(mHWnd);
     AbsorbOwnChanges();
+}
+
+// Desktop full screen is only a request to the window manager, and without
+// one (or with one that ignores it) the window would keep its windowed place.
+// So the window is first made a frameless window over the whole display.
+void Window::EnterFullScreen() {
+    SDL_Rect display{0, 0, 0, 0};
+    int index = SDL_GetWindowDisplayIndex(mHWnd);
+    SDL_GetDisplayBounds(index < 0 ? 0 : index, &display);
+    mFullScreenSize = DisplaySize();
+    SDL_SetWindowBordered(mHWnd, SDL_FALSE);
+    SDL_SetWindowResizable(mHWnd, SDL_FALSE);
+    SDL_SetWindowPosition(mHWnd, display.x, display.y);
+    SDL_SetWindowSize(mHWnd, AtLeastOne(mFullScreenSize.x), AtLeastOne(mFullScreenSize.y));
+    SDL_SetWindowFullscreen(mHWnd, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::PlaceWindowed(Style style) {
