@@ -38,9 +38,11 @@ public:
         if (mCount) {
             std::memcpy(static_cast<void*>(storage), static_cast<const void*>(mData),
                         sizeof(T) * mCount);
-            // The moved elements now live in the new storage: blank the old
-            // slots so that destroying them frees nothing.
-            std::memset(static_cast<void*>(mData), 0, sizeof(T) * mCount);
+            // The moved elements now live in the new storage: rebuild the old
+            // slots as blank elements so that destroying them frees nothing.
+            // Zeroing them instead would wipe the virtual table of an element
+            // that holds an array (a tree node's children).
+            for (uint i = 0; i < mCount; ++i) new (static_cast<void*>(mData + i)) T();
         }
         delete[] mData;
         mData = storage;
