@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/TreeNode.h"
@@ -15,8 +17,11 @@ namespace {
 
 // Video stays initialised for the rest of the process once a window has
 // been made: the renderer's entry points come from the GL library SDL loads,
-// and they must outlive any one window.
+// and they must outlive any one window. SDL is shut down at exit, which also
+// closes the system services it opened on the way.
 bool StartVideo() {
+    static bool shutdownRegistered = false;
+    if (!shutdownRegistered) shutdownRegistered = std::atexit(SDL_Quit) == 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     Log("[WARNING] Could not start the video system: %s", SDL_GetError());
