@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/BufferBindings.h"
+#include "render/DeviceInfo.h"
 #include "tests/render/GLRecording.h"
 
 namespace Qx::Test {
@@ -21,6 +23,9 @@ GLRecorder::GLRecorder() {
     }
     gRecorderExists = true;
     GetState() = Recording::State();
+    // A new device: nothing bound and nothing detected yet.
+    OpenGL::ResetBindings();
+    OpenGL::ResetDeviceInfo();
     Reinstall();
 }
 
@@ -80,6 +85,8 @@ void GLRecorder::SetUniformLocation(const std::string& name, GLint location) {
 void GLRecorder::SetAttribLocation(const std::string& name, GLint location) {
     GetState().mAttribLocations[name] = location;
 }
+
+void GLRecorder::RefuseNames(bool refuse) { GetState().mNamesRefused = refuse; }
 
 void GLRecorder::SetPixels(const std::vector<unsigned char>& bytes) { GetState().mPixels = bytes; }
 

@@ -15,9 +15,10 @@ namespace Qx::Test {
 // name, floats with %g, pointers as 0 or hex, float arrays as {a, b, ...}.
 //
 // Only one recorder may exist at a time: the recording functions are plain
-// C functions sharing one state. Construction resets that state and installs
-// the recording table, core and extension entry points alike; destruction
-// empties the table.
+// C functions sharing one state. Construction resets that state, the buffer
+// binding record and the device detection (a new device), and installs the
+// recording table, core and extension entry points alike; destruction empties
+// the table.
 class GLRecorder {
 public:
     GLRecorder();
@@ -52,6 +53,8 @@ public:
     void SetUniformLocation(const std::string& name, GLint location);
     void SetAttribLocation(const std::string& name, GLint location);
     // Bytes ReadPixels and GetTexImage copy into the caller's memory.
+    // Makes the Gen* functions hand out 0, as a device out of names would.
+    void RefuseNames(bool refuse);
     void SetPixels(const std::vector<unsigned char>& bytes);
     // Contents of a buffer object as last given to BufferData or written
     // through a mapping.

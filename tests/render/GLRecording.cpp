@@ -91,7 +91,7 @@ void Record(const char* name, std::initializer_list<std::string> arguments) {
 GLuint NewName() { return GetState().mNextName++; }
 
 void GenerateNames(const char* call, GLsizei n, GLuint* names) {
-    for (GLsizei i = 0; i < n; ++i) names[i] = NewName();
+    for (GLsizei i = 0; i < n; ++i) names[i] = GetState().mNamesRefused ? 0 : NewName();
     Record(call, {Int(n), Names(n, names)});
 }
 

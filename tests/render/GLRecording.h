@@ -30,6 +30,7 @@ struct State {
     std::map<GLuint, std::vector<unsigned char>> mBufferContents;
     std::map<GLenum, GLuint> mBoundBuffers;
     GLuint mNextName = 1;
+    bool mNamesRefused = false;
 };
 
 State& GetState();
