@@ -72,7 +72,6 @@ bool Window::Create(const String& title, short x, short y, short width, short he
 }
 
 bool Window::OpenSystemWindow() {
-    if (mHWnd) return true;
     if (!StartVideo()) return false;
     RequestGLSurface();
     Vector2i origin = IsFramed(mStyle) ? mPosition : ClientOrigin(mStyle, Vector2i());
