@@ -77,6 +77,15 @@ TEST_F(WindowSectionTest, FullScreenCoversTheDisplay) {
     EXPECT_EQ(SettledClientSizeOf(window, Vector2i(1280, 1024)), Vector2i(1280, 1024));
 }
 
+// A size without area cannot be given to the system: the window keeps the
+// size the system made instead of reporting one it does not have.
+TEST_F(WindowSectionTest, SizeWithoutAreaBecomesTheSizeTheSystemMade) {
+    System::Window window;
+    ASSERT_TRUE(window.SerializeFrom(Section({{"Title", "Tiny"}, {"Size", "0 -5"}})));
+    EXPECT_EQ(window.GetSize(), Vector2i(1, 1));
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(1, 1)), Vector2i(1, 1));
+}
+
 TEST_F(WindowSectionTest, SectionWithoutATitleCreatesNothing) {
     for (const Keys& keys : {Keys{}, Keys{{"Size", "640 480"}, {"Full Screen", "false"}},
                              Keys{{"Title", ""}}}) {
