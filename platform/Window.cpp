@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/TreeNode.h"
@@ -15,8 +17,11 @@ namespace {
 
 // Video stays initialised for the rest of the process once a window has
 // been made: the renderer's entry points come from the GL library SDL loads,
-// and they must outlive any one window.
+// and they must outlive any one window. SDL is shut down at exit, which also
+// closes the system services it opened on the way.
 bool StartVideo() {
+    static bool shutdownRegistered = false;
+    if (!shutdownRegistered) shutdownRegistered = std::atexit(SDL_Quit) == 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     Log("[WARNING] Could not start the video system: %s", SDL_GetError());
@@ -29,7 +34,6 @@ Uint32 StyleFlags(IWindow::Style style) {
     switch (style) {
     case IWindow::Normal: return SDL_WINDOW_RESIZABLE;
     case IWindow::Fixed: return 0;
-    case IWindow::FullScreen: return SDL_WINDOW_FULLSCREEN_DESKTOP;
     case IWindow::Child: return SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     default: return SDL_WINDOW_BORDERLESS;
     }
@@ -68,7 +72,6 @@ bool Window::Create(const String& title, short x, short y, short width, short he
 }
 
 bool Window::OpenSystemWindow() {
-    if (mHWnd) return true;
     if (!StartVideo()) return false;
     RequestGLSurface();
     Vector2i origin = IsFramed(mStyle) ? mPosition : ClientOrigin(mStyle, Vector2i());
@@ -88,7 +91,7 @@ bool Window::OpenSystemWindow() {
 // Steps after the system window exists: full-screen size, the rendering
 // context, then showing the window.
 bool Window::FinishCreate() {
-    if (mStyle == FullScreen) mFullScreenSize = DisplaySize();
+    if (mStyle == FullScreen) EnterFullScreen();
     if (mGraphics && !CreateContext()) {
         ShowMessage("Failed to initialize the graphics controller. Shutting down.");
         // A context that failed to initialise must not outlive its window,
@@ -198,8 +201,7 @@ bool Window::SetStyle(Style style) {
 
 void Window::Apply(Style style, const Vector2i& position, const Vector2i& size) {
     if (style == FullScreen) {
-        mFullScreenSize = DisplaySize();
-        SDL_SetWindowFullscreen(mHWnd, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterFullScreen();
     } else {
         mPosition = position;
         mSize = size;
@@ -208,6 +210,21 @@ void Window::Apply(Style style, const Vector2i& position, const Vector2i& size) 
     mStyle = style;
     SDL_ShowWindow(mHWnd);
     AbsorbOwnChanges();
+}
+
+// Desktop full screen is only a request to the window manager, and without
+// one (or with one that ignores it) the window would keep its windowed place.
+// So the window is first made a frameless window over the whole display.
+void Window::EnterFullScreen() {
+    SDL_Rect display{0, 0, 0, 0};
+    int index = SDL_GetWindowDisplayIndex(mHWnd);
+    SDL_GetDisplayBounds(index < 0 ? 0 : index, &display);
+    mFullScreenSize = DisplaySize();
+    SDL_SetWindowBordered(mHWnd, SDL_FALSE);
+    SDL_SetWindowResizable(mHWnd, SDL_FALSE);
+    SDL_SetWindowPosition(mHWnd, display.x, display.y);
+    SDL_SetWindowSize(mHWnd, AtLeastOne(mFullScreenSize.x), AtLeastOne(mFullScreenSize.y));
+    SDL_SetWindowFullscreen(mHWnd, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::PlaceWindowed(Style style) {

@@ -69,6 +69,7 @@ private:
     void DestroySystemWindow();
     bool FinishCreate();
     void Apply(Style style, const Vector2i& position, const Vector2i& size);
+    void EnterFullScreen();
     void PlaceWindowed(Style style);
     void AdoptClientSize();
     Vector2i ClientOrigin(Style style, const Vector2i& offset) const;

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/Key.h"
 #include "platform/ScanCode.h"
 
@@ -11,6 +14,8 @@ struct ScanCodeCase {
     int sdl;
     uint code;
 };
+
+void PrintTo(const ScanCodeCase& c, std::ostream* out) { *out << "SDL " << c.sdl << " -> " << c.code; }
 
 class ScanCodeTest : public ::testing::TestWithParam<ScanCodeCase> {};
 
@@ -29,13 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCodeCase{SDL_SCANCODE_RIGHT, Key::Right}, ScanCodeCase{SDL_SCANCODE_END, Key::End},
         ScanCodeCase{SDL_SCANCODE_DELETE, Key::Delete},
         // Same key cap, two codes: the extended twin has bit 7.
-        ScanCodeCase{SDL_SCANCODE_RETURN, 28}, ScanCodeCase{SDL_SCANCODE_KP_ENTER, 156},
+        ScanCodeCase{SDL_SCANCODE_KP_ENTER, 156},
         ScanCodeCase{SDL_SCANCODE_LCTRL, 29}, ScanCodeCase{SDL_SCANCODE_RCTRL, 157},
         ScanCodeCase{SDL_SCANCODE_LALT, 56}, ScanCodeCase{SDL_SCANCODE_RALT, 184},
         ScanCodeCase{SDL_SCANCODE_SLASH, 53}, ScanCodeCase{SDL_SCANCODE_KP_DIVIDE, 181},
-        ScanCodeCase{SDL_SCANCODE_KP_7, 71}, ScanCodeCase{SDL_SCANCODE_HOME, 199},
-        ScanCodeCase{SDL_SCANCODE_KP_4, 75}, ScanCodeCase{SDL_SCANCODE_LEFT, 203},
-        ScanCodeCase{SDL_SCANCODE_KP_PERIOD, 83}, ScanCodeCase{SDL_SCANCODE_DELETE, 211},
+        ScanCodeCase{SDL_SCANCODE_KP_7, 71}, ScanCodeCase{SDL_SCANCODE_KP_4, 75},
+        ScanCodeCase{SDL_SCANCODE_KP_PERIOD, 83},
         ScanCodeCase{SDL_SCANCODE_UP, 200}, ScanCodeCase{SDL_SCANCODE_DOWN, 208},
         ScanCodeCase{SDL_SCANCODE_PAGEUP, 201}, ScanCodeCase{SDL_SCANCODE_PAGEDOWN, 209},
         ScanCodeCase{SDL_SCANCODE_INSERT, 210}, ScanCodeCase{SDL_SCANCODE_LGUI, 219},
@@ -51,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCodeCase{SDL_SCANCODE_NONUSBACKSLASH, 86},
         // Keys without a code, and values outside SDL's range.
         ScanCodeCase{SDL_SCANCODE_UNKNOWN, 0}, ScanCodeCase{SDL_SCANCODE_F24, 0},
-        ScanCodeCase{-1, 0}, ScanCodeCase{SDL_NUM_SCANCODES, 0}));
+        ScanCodeCase{-1, 0}, ScanCodeCase{SDL_NUM_SCANCODES, 0}),
+    [](const ::testing::TestParamInfo<ScanCodeCase>& info) {
+        int sdl = info.param.sdl;
+        return (sdl < 0 ? "SdlMinus" + std::to_string(-sdl) : "Sdl" + std::to_string(sdl)) + "_Is" +
+               std::to_string(info.param.code);
+    });
 
 // Mouse buttons sit above every key code, so the two never collide.
 TEST(ScanCodeRangeTest, NoKeyUsesAMouseButtonCode) {

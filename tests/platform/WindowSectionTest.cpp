@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,12 +15,20 @@ namespace {
 
 using Keys = std::vector<std::pair<const char*, const char*>>;
 
-TreeNode Section(const Keys& keys) {
-    TreeNode section;
-    section.mName = "Window";
-    for (const auto& [key, value] : keys) section.AddChild(key).mValue = value;
-    return section;
-}
+// A "Window" section with the given keys, usable wherever a node is read.
+class Section {
+public:
+    Section(std::initializer_list<Keys::value_type> keys) : Section(Keys(keys)) {}
+    explicit Section(const Keys& keys) {
+        mNode.mName = "Window";
+        for (const auto& [key, value] : keys) mNode.AddChild(key).mValue = value;
+    }
+    Section(const Section&) = delete;
+    operator const TreeNode&() const { return mNode; }
+
+private:
+    TreeNode mNode;
+};
 
 std::string ValueOf(const TreeNode& section, const char* key) {
     for (uint i = 0; i < section.mChildren.GetCount(); ++i)
@@ -35,7 +44,7 @@ TEST_F(WindowSectionTest, TitleAloneOpensANormalWindowOf1024By768AtTheOrigin) {
     EXPECT_EQ(window.GetStyle(), IWindow::Normal);
     EXPECT_EQ(window.GetSize(), Vector2i(1024, 768));
     EXPECT_EQ(window.GetPosition(), Vector2i(0, 0));
-    EXPECT_EQ(ClientSizeOf(window), Vector2i(1024, 768));
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(1024, 768)), Vector2i(1024, 768));
     EXPECT_STREQ(window.GetTitle().GetBuffer(), "Demo Window");
     EXPECT_STREQ(SDL_GetWindowTitle(window.GetHandle()), "Demo Window");
     EXPECT_TRUE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_RESIZABLE);
@@ -54,7 +63,7 @@ TEST_F(WindowSectionTest, KeysAreReadIgnoringCaseAndTheLastRepeatWins) {
     EXPECT_EQ(window.GetStyle(), IWindow::Normal);
     EXPECT_EQ(window.GetSize(), Vector2i(500, 350));
     EXPECT_EQ(window.GetPosition(), Vector2i(30, 40));
-    EXPECT_EQ(ClientSizeOf(window), Vector2i(500, 350));
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(500, 350)), Vector2i(500, 350));
     EXPECT_EQ(ClientPositionOf(window), Vector2i(30, 40));
 }
 
@@ -65,7 +74,16 @@ TEST_F(WindowSectionTest, FullScreenCoversTheDisplay) {
     EXPECT_EQ(window.GetStyle(), IWindow::FullScreen);
     EXPECT_EQ(window.GetSize(), Vector2i(1280, 1024));
     EXPECT_EQ(window.GetPosition(), Vector2i(0, 0));
-    EXPECT_EQ(ClientSizeOf(window), Vector2i(1280, 1024));
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(1280, 1024)), Vector2i(1280, 1024));
+}
+
+// A size without area cannot be given to the system: the window keeps the
+// size the system made instead of reporting one it does not have.
+TEST_F(WindowSectionTest, SizeWithoutAreaBecomesTheSizeTheSystemMade) {
+    System::Window window;
+    ASSERT_TRUE(window.SerializeFrom(Section({{"Title", "Tiny"}, {"Size", "0 -5"}})));
+    EXPECT_EQ(window.GetSize(), Vector2i(1, 1));
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(1, 1)), Vector2i(1, 1));
 }
 
 TEST_F(WindowSectionTest, SectionWithoutATitleCreatesNothing) {
@@ -102,7 +120,7 @@ TEST_F(WindowSectionTest, ChildCoversItsParentsClientAreaWithoutFrame) {
     System::Window child;
     ASSERT_TRUE(child.Create(String("Child"), 0, 0, 200, 100, IWindow::Child, 0, 0, &parent));
     EXPECT_EQ(ClientPositionOf(child), ClientPositionOf(parent));
-    EXPECT_EQ(ClientSizeOf(child), Vector2i(200, 100));
+    EXPECT_EQ(SettledClientSizeOf(child, Vector2i(200, 100)), Vector2i(200, 100));
     EXPECT_TRUE(SDL_GetWindowFlags(child.GetHandle()) & SDL_WINDOW_BORDERLESS);
 }
 
@@ -149,7 +167,7 @@ TEST_F(WindowSectionTest, RereadingWithOneKeyKeepsTheOther) {
     ASSERT_TRUE(window.SerializeFrom(Section({{"Size", "500 400"}})));
     EXPECT_EQ(window.GetStyle(), IWindow::Normal);
     EXPECT_EQ(window.GetSize(), Vector2i(500, 400));
-    EXPECT_EQ(ClientSizeOf(window), Vector2i(500, 400));
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(500, 400)), Vector2i(500, 400));
 
     ASSERT_TRUE(window.SerializeFrom(Section({{"Full Screen", "true"}})));
     EXPECT_EQ(window.GetStyle(), IWindow::FullScreen);
@@ -162,8 +180,8 @@ TEST_F(WindowSectionTest, RereadingWithOneKeyKeepsTheOther) {
     EXPECT_EQ(window.GetStyle(), IWindow::Normal);
     EXPECT_EQ(window.GetSize(), Vector2i(640, 480));
     EXPECT_EQ(window.GetPosition(), Vector2i(20, 30));
-    EXPECT_EQ(ClientSizeOf(window), Vector2i(640, 480));
-    EXPECT_EQ(handler.Input(), (std::vector<std::string>{"resize 500,400", "resize 1280,1024",
+    EXPECT_EQ(SettledClientSizeOf(window, Vector2i(640, 480)), Vector2i(640, 480));
+    EXPECT_EQ(handler.Only("resize"), (std::vector<std::string>{"resize 500,400", "resize 1280,1024",
                                                           "resize 640,480"}));
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A window that moves or grows under the resting pointer gets crossing
+// motion from the system, so these tests look at the resize reports only.
 class WindowStyleTest : public DisplayTest {
 protected:
     void SetUp() override {
@@ -37,16 +39,19 @@ TEST_F(WindowStyleTest, LeavingFullScreenRestoresPositionAndSize) {
     EXPECT_EQ(mWindow.GetStyle(), IWindow::FullScreen);
     EXPECT_EQ(mWindow.GetSize(), Vector2i(1280, 1024));
     EXPECT_EQ(mWindow.GetPosition(), Vector2i(0, 0));
-    EXPECT_EQ(ClientSizeOf(mWindow), Vector2i(1280, 1024));
+    EXPECT_EQ(SettledClientSizeOf(mWindow, Vector2i(1280, 1024)), Vector2i(1280, 1024));
 
     ASSERT_TRUE(mWindow.SetStyle(IWindow::Normal));
     Pump();
     EXPECT_EQ(mWindow.GetStyle(), IWindow::Normal);
     EXPECT_EQ(mWindow.GetSize(), Vector2i(400, 300));
     EXPECT_EQ(mWindow.GetPosition(), Vector2i(60, 50));
-    EXPECT_EQ(ClientSizeOf(mWindow), Vector2i(400, 300));
+    EXPECT_EQ(SettledClientSizeOf(mWindow, Vector2i(400, 300)), Vector2i(400, 300));
     EXPECT_EQ(ClientPositionOf(mWindow), Vector2i(60, 50));
-    EXPECT_EQ(mHandler.Input(), (Lines{"resize 1280,1024", "resize 400,300"}));
+    // Late reports of the engine's own changes are not taken for the user's.
+    EXPECT_EQ(mWindow.GetSize(), Vector2i(400, 300));
+    EXPECT_EQ(mWindow.GetPosition(), Vector2i(60, 50));
+    EXPECT_EQ(mHandler.Only("resize"), (Lines{"resize 1280,1024", "resize 400,300"}));
 }
 
 TEST_F(WindowStyleTest, SetSizeInFullScreenIsOnlyStoredForLater) {
@@ -55,23 +60,24 @@ TEST_F(WindowStyleTest, SetSizeInFullScreenIsOnlyStoredForLater) {
     ASSERT_TRUE(mWindow.SetSize(Vector2i(900, 600)));
     Pump();
     EXPECT_EQ(mWindow.GetSize(), Vector2i(1280, 1024));
-    EXPECT_EQ(ClientSizeOf(mWindow), Vector2i(1280, 1024));
-    EXPECT_TRUE(mHandler.Input().empty());
+    EXPECT_EQ(SettledClientSizeOf(mWindow, Vector2i(1280, 1024)), Vector2i(1280, 1024));
+    EXPECT_TRUE(mHandler.Only("resize").empty());
 
     ASSERT_TRUE(mWindow.SetStyle(IWindow::Normal));
     Pump();
     EXPECT_EQ(mWindow.GetSize(), Vector2i(900, 600));
-    EXPECT_EQ(ClientSizeOf(mWindow), Vector2i(900, 600));
-    EXPECT_EQ(mHandler.Input(), (Lines{"resize 900,600"}));
+    EXPECT_EQ(SettledClientSizeOf(mWindow, Vector2i(900, 600)), Vector2i(900, 600));
+    EXPECT_EQ(mWindow.GetSize(), Vector2i(900, 600));
+    EXPECT_EQ(mHandler.Only("resize"), (Lines{"resize 900,600"}));
 }
 
 TEST_F(WindowStyleTest, SetSizeResizesTheClientAreaAndReportsIt) {
     ASSERT_TRUE(mWindow.SetSize(Vector2i(500, 250)));
     Pump();
     EXPECT_EQ(mWindow.GetSize(), Vector2i(500, 250));
-    EXPECT_EQ(ClientSizeOf(mWindow), Vector2i(500, 250));
+    EXPECT_EQ(SettledClientSizeOf(mWindow, Vector2i(500, 250)), Vector2i(500, 250));
     EXPECT_EQ(mWindow.GetPosition(), Vector2i(60, 50));
-    EXPECT_EQ(mHandler.Input(), (Lines{"resize 500,250"}));
+    EXPECT_EQ(mHandler.Only("resize"), (Lines{"resize 500,250"}));
 }
 
 TEST_F(WindowStyleTest, SetPositionMovesWithoutResizeEvent) {
@@ -80,7 +86,7 @@ TEST_F(WindowStyleTest, SetPositionMovesWithoutResizeEvent) {
     EXPECT_EQ(mWindow.GetPosition(), Vector2i(200, 150));
     EXPECT_EQ(ClientPositionOf(mWindow), Vector2i(200, 150));
     EXPECT_EQ(mWindow.GetSize(), Vector2i(400, 300));
-    EXPECT_TRUE(mHandler.Input().empty());
+    EXPECT_TRUE(mHandler.Only("resize").empty());
 }
 
 TEST_F(WindowStyleTest, FixedStyleDropsTheSizingFrame) {
@@ -96,7 +102,7 @@ TEST_F(WindowStyleTest, SameStyleOrValueChangesNothing) {
     EXPECT_TRUE(mWindow.SetStyle(IWindow::Normal));
     EXPECT_TRUE(mWindow.SetSize(Vector2i(400, 300)));
     EXPECT_TRUE(mWindow.SetPosition(Vector2i(60, 50)));
-    EXPECT_TRUE(mHandler.Input().empty());
+    EXPECT_TRUE(mHandler.Only("resize").empty());
 }
 
 TEST_F(WindowStyleTest, UndefinedStyleIsRefusedForAnOpenWindow) {
@@ -122,10 +128,10 @@ TEST_F(WindowStyleTest, OtherThreadsCannotChangeOrPumpTheWindow) {
     EXPECT_EQ(mWindow.GetStyle(), IWindow::Normal);
     EXPECT_EQ(mWindow.GetSize(), Vector2i(400, 300));
     EXPECT_EQ(mWindow.GetPosition(), Vector2i(60, 50));
-    EXPECT_TRUE(mHandler.Input().empty());
-    ASSERT_TRUE(mWindow.Update());
-    ASSERT_EQ(mHandler.Input().size(), 1u);
-    EXPECT_EQ(mHandler.Input()[0].rfind("key 30 down", 0), 0u);
+    EXPECT_TRUE(mHandler.Only("key").empty());
+    ASSERT_TRUE(mWindow.Update());  // the owner still gets the waiting key
+    ASSERT_EQ(mHandler.Only("key").size(), 1u);
+    EXPECT_EQ(mHandler.Only("key")[0].rfind("key 30 down", 0), 0u);
 }
 
 TEST_F(WindowStyleTest, ClosedWindowReportsItsLastStyleAndCanBeOpenedAgain) {

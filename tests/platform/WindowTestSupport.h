@@ -1,9 +1,12 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,12 @@
 #include "foundation/String.h"
 #include "platform/IEventHandler.h"
 #include "platform/Window.h"
+
+namespace Qx {
+
+inline void PrintTo(const Vector2i& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
+
+}  // namespace Qx
 
 namespace Qx::Testing {
 
@@ -44,6 +53,13 @@ public:
             if (line != "draw") lines.push_back(line);
         return lines;
     }
+    // The recorded lines of one kind ("resize", "key"...).
+    std::vector<std::string> Only(const std::string& kind) const {
+        std::vector<std::string> lines;
+        for (const std::string& line : mLines)
+            if (line.rfind(kind + " ", 0) == 0) lines.push_back(line);
+        return lines;
+    }
     const std::vector<std::string>& All() const { return mLines; }
     void Clear() { mLines.clear(); }
 
@@ -72,6 +88,7 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+        ASSERT_TRUE(ConnectToDisplay()) << SDL_GetError();
         RecordedMessages().clear();
         mPreviousHandler = SetMessageHandler(RecordMessage);
     }
@@ -87,19 +104,58 @@ protected:
 
     static Uint32 IdOf(const System::Window& window) { return SDL_GetWindowID(window.GetHandle()); }
 
+    // The client size the X server gives the window: SDL's own record can
+    // claim a change that no window manager carried out.
     static Vector2i ClientSizeOf(const System::Window& window) {
-        int width = 0, height = 0;
-        SDL_GetWindowSize(window.GetHandle(), &width, &height);
-        return Vector2i(short(width), short(height));
+        XWindowAttributes attributes{};
+        if (!XAttributesOf(window, attributes)) return Vector2i(-1, -1);
+        return Vector2i(short(attributes.width), short(attributes.height));
+    }
+
+    // The X server may apply a change a little later than the call that asks
+    // for it: pumps the window for up to a second until the server reports
+    // `expected`, and returns what it reports then.
+    static Vector2i SettledClientSizeOf(System::Window& window, const Vector2i& expected) {
+        for (int attempt = 0; attempt < 100 && ClientSizeOf(window) != expected; ++attempt) {
+            SDL_Delay(10);
+            window.Update();
+        }
+        return ClientSizeOf(window);
     }
 
     static Vector2i ClientPositionOf(const System::Window& window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window.GetHandle(), &info) || info.subsystem != SDL_SYSWM_X11)
+            return Vector2i(-1, -1);
         int x = 0, y = 0;
-        SDL_GetWindowPosition(window.GetHandle(), &x, &y);
+        ::Window child = 0;
+        Display* display = info.info.x11.display;
+        XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x,
+                              &y, &child);
         return Vector2i(short(x), short(y));
     }
 
 private:
+    // The tests run in parallel against one Xvfb, which now and then refuses
+    // a connection for a moment; a refused connection is retried briefly so
+    // that the windows open on X (and not on another video driver).
+    static bool ConnectToDisplay() {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        for (int attempt = 0; attempt < 20 && !SDL_WasInit(SDL_INIT_VIDEO); ++attempt)
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SDL_Delay(50);
+        return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    }
+
+    static bool XAttributesOf(const System::Window& window, XWindowAttributes& attributes) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window.GetHandle(), &info) || info.subsystem != SDL_SYSWM_X11)
+            return false;
+        XSync(info.info.x11.display, False);
+        return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0;
+    }
+
     MessageHandler mPreviousHandler = nullptr;
 };
 
