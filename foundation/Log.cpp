@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
+#include "foundation/String.h"
 #include "foundation/Thread.h"
 #include "foundation/Time.h"
 
@@ -29,18 +29,12 @@ void Log(const char* format, ...) {
         if (FILE* file = std::fopen(kLogPath, "w")) std::fclose(file);
     }
     if (FILE* file = std::fopen(kLogPath, "a")) {
-        va_list args;
-        va_start(args, format);
-        va_list measure;
-        va_copy(measure, args);
-        int length = std::vsnprintf(nullptr, 0, format, measure);
-        va_end(measure);
-        if (length >= 0) {
-            std::vector<char> message(size_t(length) + 1);
-            std::vsnprintf(message.data(), message.size(), format, args);
-            std::fprintf(file, "[%9d]: %s\n", int(Time::GetMilliseconds(true)), message.data());
-        }
-        va_end(args);
+        va_list arguments;
+        va_start(arguments, format);
+        String message;
+        message.SetArguments(format, arguments);
+        va_end(arguments);
+        std::fprintf(file, "[%9d]: %s\n", int(Time::GetMilliseconds(true)), message.GetBuffer());
         std::fclose(file);
     }
     Thread::Unlock(gLogLock);

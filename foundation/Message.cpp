@@ -3,7 +3,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+
+#include "foundation/String.h"
 
 namespace Qx {
 namespace {
@@ -19,18 +20,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 }
 
 void ShowMessage(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length >= 0) {
-        std::vector<char> text(size_t(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        gHandler.load()(text.data());
-    }
-    va_end(args);
+    va_list arguments;
+    va_start(arguments, format);
+    String text;
+    text.SetArguments(format, arguments);
+    va_end(arguments);
+    gHandler.load()(text.GetBuffer());
 }
 
 }  // namespace Qx

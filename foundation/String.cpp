@@ -165,12 +165,16 @@ bool String::FormatAt(uint offset, const char* format, va_list arguments) {
 }
 
 String& String::Set(const char* format, ...) {
-    Clear();
-    if (!format) return *this;
     va_list arguments;
     va_start(arguments, format);
-    FormatAt(0, format, arguments);
+    SetArguments(format, arguments);
     va_end(arguments);
+    return *this;
+}
+
+String& String::SetArguments(const char* format, va_list arguments) {
+    Clear();
+    if (format) FormatAt(0, format, arguments);
     return *this;
 }
 

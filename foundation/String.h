@@ -121,6 +121,10 @@ public:
     bool operator>>(Color4f& out) const;
     bool operator>>(Quaternion& out) const;
 
+    // Set with the arguments already gathered, for functions that take a
+    // format of their own (the log, message boxes).
+    String& SetArguments(const char* format, va_list arguments);
+
 private:
     bool AppendBytes(const char* bytes, uint length);
     // Formats at `offset` (which must not exceed the length), replacing what
