@@ -125,5 +125,15 @@ TEST_F(ControllerMatrixTest, ActiveSizeSetsTheAspect) {
     ExpectNear(mController.GetProjectionMatrix(), mProjection);
 }
 
+// A minimised window reports an empty size; its projection must stay usable
+// rather than fill with infinities.
+TEST_F(ControllerMatrixTest, EmptyWindowKeepsAFiniteProjection) {
+    mController.SetViewport(Vector2i(0, 0));
+    mController.SetActiveProjection(true);
+    Matrix44 square;
+    square.SetPerspective(90, 1.0f, 1, 100);
+    ExpectNear(mController.GetProjectionMatrix(), square);
+}
+
 }  // namespace
 }  // namespace Qx::Test
