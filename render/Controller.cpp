@@ -17,8 +17,7 @@ static_assert(sizeof(kComparisons) / sizeof(kComparisons[0]) == uint(Condition::
               "one device comparison per condition");
 
 // Indexed by StencilOperation.
-constexpr GLenum kStencilOperations[] = {GL_KEEP, GL_ZERO, GL_REPLACE,
-                                         GL_INCR, GL_DECR, GL_INVERT};
+constexpr GLenum kStencilOperations[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
 static_assert(sizeof(kStencilOperations) / sizeof(kStencilOperations[0]) ==
                   uint(StencilOperation::Invert) + 1,
               "one device operation per stencil operation");

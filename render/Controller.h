@@ -161,7 +161,6 @@ protected:
     // Makes the next array specification from this buffer reach the device
     // even if a new buffer later lives at the same address.
     void ForgetBuffer(const IVBO* buffer);
-    bool IsPerspective() const { return mPerspective; }
 
 private:
     static const void* NoArray();
@@ -178,13 +177,12 @@ private:
 
     // The common path of every client array: returns false when the array was
     // switched off or already holds this buffer and pointer.
-    bool PrepareArray(ArrayState& array, uint deviceArray, const IVBO* buffer,
-                      const void* pointer);
+    bool PrepareArray(ArrayState& array, uint deviceArray, const IVBO* buffer, const void* pointer);
     void SetVertexArray(const IVBO* buffer, const void* pointer, uint stride, uint components);
     void SetNormalArray(const IVBO* buffer, const void* pointer, uint stride);
     void SetColorArray(const IVBO* buffer, const void* pointer, uint stride);
-    void SetTexCoordArray(const IVBO* buffer, const void* pointer, uint stride,
-                          uint components, uint unit);
+    void SetTexCoordArray(const IVBO* buffer, const void* pointer, uint stride, uint components,
+                          uint unit);
     void SetTangentArray(const IVBO* buffer, const void* pointer, uint stride);
     uint DrawElements(const IVBO* buffer, const void* indices, Primitive primitive, uint count);
 

@@ -22,8 +22,9 @@ struct PrimitiveInfo {
 
 // Indexed by Primitive. Quads count as two triangles each: n / 4 * 2 = n / 2.
 constexpr PrimitiveInfo kPrimitives[] = {
-    {GL_LINES, 2, 0},      {GL_LINE_STRIP, 1, 1}, {GL_TRIANGLES, 3, 0}, {GL_TRIANGLE_STRIP, 1, 2},
-    {GL_TRIANGLE_FAN, 1, 2}, {GL_QUADS, 2, 0},    {GL_QUAD_STRIP, 1, 2}, {GL_POINTS, 1, 0},
+    {GL_LINES, 2, 0},          {GL_LINE_STRIP, 1, 1},   {GL_TRIANGLES, 3, 0},
+    {GL_TRIANGLE_STRIP, 1, 2}, {GL_TRIANGLE_FAN, 1, 2}, {GL_QUADS, 2, 0},
+    {GL_QUAD_STRIP, 1, 2},     {GL_POINTS, 1, 0},
 };
 static_assert(sizeof(kPrimitives) / sizeof(kPrimitives[0]) == uint(Primitive::Points) + 1,
               "one entry per primitive");

@@ -10,7 +10,9 @@ namespace Qx::OpenGL {
 
 namespace {
 
-bool Differs(float a, float b) { return std::fabs(a - b) >= 1e-6f; }
+bool Differs(float a, float b) {
+    return std::fabs(a - b) >= 1e-6f;
+}
 
 bool Differs(const Vector3f& a, const Vector3f& b) {
     return Differs(a.x, b.x) || Differs(a.y, b.y) || Differs(a.z, b.z);
@@ -163,8 +165,12 @@ void Controller::ResetModelMatrix() {
     GL().LoadMatrixf(mView.m);
 }
 
-void Controller::SetModelViewMatrix(const Matrix44& modelView) { GL().LoadMatrixf(modelView.m); }
+void Controller::SetModelViewMatrix(const Matrix44& modelView) {
+    GL().LoadMatrixf(modelView.m);
+}
 
-void Controller::ResetModelViewMatrix() { GL().LoadMatrixf(mView.m); }
+void Controller::ResetModelViewMatrix() {
+    GL().LoadMatrixf(mView.m);
+}
 
 }  // namespace Qx::OpenGL

@@ -73,7 +73,9 @@ void Controller::SetActiveColor(const Color& color) {
     if (color == mDiffuse) return;
     InvalidateMaterial();
     mDiffuse = color;
-    GL().Color4fv(&color.mFloats.r);
+    const Color4f& c = color.mFloats;
+    const GLfloat values[4] = {c.r, c.g, c.b, c.a};
+    GL().Color4fv(values);
 }
 
 int Controller::SetActiveShader(const IShader* shader, bool forceUpdate) {
@@ -154,7 +156,8 @@ void Controller::BindMaterialTextures(ITechniqueParams& params, uint unitCount) 
 }
 
 void Controller::ClearTextureUnits(uint unitCount) {
-    for (uint i = unitCount; i > 0; --i) SetActiveTexture(nullptr, i - 1);
+    for (uint i = unitCount; i > 0; --i)
+        SetActiveTexture(nullptr, i - 1);
 }
 
 }  // namespace Qx::OpenGL

@@ -39,7 +39,8 @@ float Clamp(float value, float low, float high) {
 uint Controller::GetTextureUnitCount() {
     if (mTextureUnits.GetCount() == 0) {
         int count = GetInteger(GL_MAX_TEXTURE_IMAGE_UNITS);
-        for (int i = 0; i < count; ++i) mTextureUnits.Add(TextureUnit());
+        for (int i = 0; i < count; ++i)
+            mTextureUnits.Add(TextureUnit());
     }
     return mTextureUnits.GetCount();
 }
@@ -99,14 +100,16 @@ void Controller::SetActiveTexture(const ITexture* texture, uint unitIndex) {
 }
 
 void Controller::SetSingleTexture(const ITexture* texture) {
-    for (uint i = GetTextureUnitCount(); i > 1; --i) SetActiveTexture(nullptr, i - 1);
+    for (uint i = GetTextureUnitCount(); i > 1; --i)
+        SetActiveTexture(nullptr, i - 1);
     SetActiveTexture(texture, 0);
     InvalidateMaterial();
 }
 
 void Controller::SetActiveLight(const ILight* light, uint index) {
     if (mLights.GetCount() == 0) {
-        for (int i = 0; i < DeviceInfo::mMaxLights; ++i) mLights.Add(false);
+        for (int i = 0; i < DeviceInfo::mMaxLights; ++i)
+            mLights.Add(false);
     }
     if (index >= mLights.GetCount()) return;
     GLenum deviceLight = GL_LIGHT0 + index;

@@ -127,8 +127,7 @@ bool Engine::SerializeTo(TreeNode& node) {
     graphics.AddChild("Default AF").mValue.Set("%d", int(GetDefaultAF()));
     const Color4f& background = GetBackgroundColor();
     graphics.AddChild("Background Color")
-        .mValue.Set("%.3f %.3f %.3f %.3f", background.r, background.g, background.b,
-                    background.a);
+        .mValue.Set("%.3f %.3f %.3f %.3f", background.r, background.g, background.b, background.a);
     const Vector2f& fog = GetFogRange();
     graphics.AddChild("Fog Range").mValue.Set("%f %f", fog.x, fog.y);
     // A sky box that is no cube map is never drawn, so it is not written either.

@@ -33,7 +33,8 @@ uint Engine::Draw(Drawable drawable) {
 
 uint Engine::DrawQuad(const float (&texCoords)[8]) {
     const Vector2i& size = GetActiveViewport();
-    const float corners[8] = {0, 0, 0, float(size.y), float(size.x), float(size.y), float(size.x), 0};
+    const float corners[8] = {0, 0, 0, float(size.y), float(size.x), float(size.y), float(size.x),
+                              0};
     GL().Begin(GL_QUADS);
     for (int i = 0; i < 8; i += 2) {
         GL().TexCoord2f(texCoords[i], texCoords[i + 1]);
@@ -92,8 +93,8 @@ uint Engine::DrawGrid() {
 
 bool Engine::CanQueryOcclusion() const {
     // The extension may be announced while an entry point is missing.
-    return DeviceInfo::mOcclusionQueries && GL().GenQueries && GL().BeginQuery &&
-           GL().EndQuery && GL().GetQueryObjectuiv;
+    return DeviceInfo::mOcclusionQueries && GL().GenQueries && GL().BeginQuery && GL().EndQuery &&
+           GL().GetQueryObjectuiv;
 }
 
 bool Engine::IsPointVisible(const Vector3f& point) {

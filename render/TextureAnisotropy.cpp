@@ -9,8 +9,12 @@ namespace {
 std::atomic<uint> gDefaultAnisotropy{0};
 }  // namespace
 
-uint GetDefaultAnisotropy() { return gDefaultAnisotropy.load(); }
+uint GetDefaultAnisotropy() {
+    return gDefaultAnisotropy.load();
+}
 
-void SetDefaultAnisotropy(uint level) { gDefaultAnisotropy.store(level); }
+void SetDefaultAnisotropy(uint level) {
+    gDefaultAnisotropy.store(level);
+}
 
 }  // namespace Qx::OpenGL

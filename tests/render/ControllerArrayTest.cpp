@@ -119,10 +119,11 @@ TEST_F(ControllerTest, TextureCoordinatesSelectTheirUnit) {
     const Vector2f* coordinates = reinterpret_cast<const Vector2f*>(0x4000);
     mController.SetActiveTexCoordArray(coordinates, 8, 1);
     mController.SetActiveTexCoordArray(coordinates, 8, 9);
-    EXPECT_EQ(Take(), (Lines{"GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS)", "ActiveTexture(GL_TEXTURE1)",
-                             "GetIntegerv(GL_MAX_TEXTURE_UNITS)", "ClientActiveTexture(GL_TEXTURE1)",
-                             "EnableClientState(GL_TEXTURE_COORD_ARRAY)",
-                             "TexCoordPointer(2, GL_FLOAT, 8, 0x4000)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS)", "ActiveTexture(GL_TEXTURE1)",
+                     "GetIntegerv(GL_MAX_TEXTURE_UNITS)", "ClientActiveTexture(GL_TEXTURE1)",
+                     "EnableClientState(GL_TEXTURE_COORD_ARRAY)",
+                     "TexCoordPointer(2, GL_FLOAT, 8, 0x4000)"}));
 }
 
 TEST_F(ControllerTest, BuffersBindUnderTheirOwnType) {
@@ -135,8 +136,9 @@ TEST_F(ControllerTest, BuffersBindUnderTheirOwnType) {
     mController.SetActiveVBO(&untyped, BufferType::Vertex);
     mController.SetActiveVBO(nullptr, BufferType::Index);
     mController.SetActiveVBO(nullptr, BufferType::Invalid);
-    EXPECT_EQ(Take(), (Lines{"BindBuffer(GL_ARRAY_BUFFER, 3)", "BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 4)",
-                             "BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"BindBuffer(GL_ARRAY_BUFFER, 3)", "BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 4)",
+                     "BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0)"}));
 }
 
 TEST_F(ControllerTest, LeavingThePerspectiveDropsTheNormals) {
@@ -187,10 +189,12 @@ TEST_F(ControllerTest, DrawCallsReturnThePrimitiveCountAndSkipEmptyDraws) {
         std::string count = std::to_string(test.mCount);
         std::string mode = test.mMode;
 
-        EXPECT_EQ(OpenGL::Controller::CountPrimitives(test.mPrimitive, test.mCount), test.mPrimitives);
+        EXPECT_EQ(OpenGL::Controller::CountPrimitives(test.mPrimitive, test.mCount),
+                  test.mPrimitives);
         EXPECT_EQ(mController.DrawVertices(test.mPrimitive, test.mCount), test.mPrimitives);
         EXPECT_EQ(mController.DrawIndices(indices, test.mPrimitive, test.mCount), test.mPrimitives);
-        EXPECT_EQ(mController.DrawIndices(&indexBuffer, test.mPrimitive, test.mCount), test.mPrimitives);
+        EXPECT_EQ(mController.DrawIndices(&indexBuffer, test.mPrimitive, test.mCount),
+                  test.mPrimitives);
         Lines expected;
         if (test.mPrimitives) {
             expected = {"DrawArrays(" + mode + ", 0, " + count + ")",

@@ -35,19 +35,20 @@ protected:
     FakeMaterial mMaterial;
 };
 
-const char* const kDiffuse = "Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, {1, 0.501961, 0, 1})";
+const char* const kDiffuse =
+    "Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, {1, 0.501961, 0, 1})";
 const char* const kEmission = "Materialfv(GL_FRONT_AND_BACK, GL_EMISSION, {0.5, 0.25098, 0, 0.5})";
 const char* const kSpecular = "Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, {0.5, 0.5, 0.5, 0.25})";
 const char* const kShininess = "Materialf(GL_FRONT_AND_BACK, GL_SHININESS, 32)";
 
 TEST_F(ControllerMaterialTest, MaterialAppliesColoursTexturesAndShaderOnce) {
     mController.SetActiveMaterial(&mMaterial);
-    EXPECT_EQ(Take(), (Lines{kDiffuse, kEmission, kSpecular, kShininess,
-                             "AlphaFunc(GL_GREATER, 0.5)", "ActiveTexture(GL_TEXTURE1)",
-                             "ClientActiveTexture(GL_TEXTURE1)", "Enable(GL_TEXTURE_2D)",
-                             "BindTexture(GL_TEXTURE_2D, 12)", "ActiveTexture(GL_TEXTURE0)",
-                             "ClientActiveTexture(GL_TEXTURE0)", "Enable(GL_TEXTURE_2D)",
-                             "BindTexture(GL_TEXTURE_2D, 11)"}));
+    EXPECT_EQ(Take(),
+              (Lines{kDiffuse, kEmission, kSpecular, kShininess, "AlphaFunc(GL_GREATER, 0.5)",
+                     "ActiveTexture(GL_TEXTURE1)", "ClientActiveTexture(GL_TEXTURE1)",
+                     "Enable(GL_TEXTURE_2D)", "BindTexture(GL_TEXTURE_2D, 12)",
+                     "ActiveTexture(GL_TEXTURE0)", "ClientActiveTexture(GL_TEXTURE0)",
+                     "Enable(GL_TEXTURE_2D)", "BindTexture(GL_TEXTURE_2D, 11)"}));
     ASSERT_EQ(mShader.mActivations.size(), 1u);
     EXPECT_FALSE(mShader.mActivations[0].mForceUpdate);
 
@@ -62,8 +63,8 @@ TEST_F(ControllerMaterialTest, VertexColoursHandOverToTheFullMaterial) {
     mController.SetActiveMaterial(&mMaterial);
     Lines calls = Take();
     calls.resize(5);
-    EXPECT_EQ(calls, (Lines{"Disable(GL_COLOR_MATERIAL)", kDiffuse, kSpecular, kEmission,
-                            kShininess}));
+    EXPECT_EQ(calls,
+              (Lines{"Disable(GL_COLOR_MATERIAL)", kDiffuse, kSpecular, kEmission, kShininess}));
 }
 
 TEST_F(ControllerMaterialTest, OnlyChangedMaterialValuesAreSent) {
@@ -133,11 +134,16 @@ TEST_F(ControllerMaterialTest, DirectChangesMakeTheMaterialApplyAgain) {
         void (*mChange)(OpenGL::Controller&, FakeTexture&, FakeShader&);
     };
     const Case cases[] = {
-        {"texture", [](OpenGL::Controller& c, FakeTexture& t, FakeShader&) { c.SetActiveTexture(&t, 2); }},
-        {"shader", [](OpenGL::Controller& c, FakeTexture&, FakeShader& s) { c.SetActiveShader(&s, false); }},
-        {"colour", [](OpenGL::Controller& c, FakeTexture&, FakeShader&) { c.SetActiveColor(Color(1, 2, 3, 4)); }},
-        {"alpha cutoff", [](OpenGL::Controller& c, FakeTexture&, FakeShader&) { c.SetAlphaCutoff(0.9f); }},
-        {"single texture", [](OpenGL::Controller& c, FakeTexture& t, FakeShader&) { c.SetSingleTexture(&t); }},
+        {"texture",
+         [](OpenGL::Controller& c, FakeTexture& t, FakeShader&) { c.SetActiveTexture(&t, 2); }},
+        {"shader",
+         [](OpenGL::Controller& c, FakeTexture&, FakeShader& s) { c.SetActiveShader(&s, false); }},
+        {"colour", [](OpenGL::Controller& c, FakeTexture&,
+                      FakeShader&) { c.SetActiveColor(Color(1, 2, 3, 4)); }},
+        {"alpha cutoff",
+         [](OpenGL::Controller& c, FakeTexture&, FakeShader&) { c.SetAlphaCutoff(0.9f); }},
+        {"single texture",
+         [](OpenGL::Controller& c, FakeTexture& t, FakeShader&) { c.SetSingleTexture(&t); }},
     };
     FakeTexture extra(Type::TwoDimensional, 30);
     FakeShader other(0);

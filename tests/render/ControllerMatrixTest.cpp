@@ -10,7 +10,8 @@ std::string Load(const Matrix44& matrix) {
 }
 
 void ExpectNear(const Matrix44& actual, const Matrix44& expected) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-5f) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual.m[i], expected.m[i], 1e-5f) << "element " << i;
 }
 
 // A 200 × 100 window seen from (1, 2, 3) looking along +Y with +Z up.
@@ -35,8 +36,8 @@ protected:
 
 TEST_F(ControllerMatrixTest, PerspectiveLoadsProjectionAndView) {
     mController.SetActiveProjection(true);
-    EXPECT_EQ(Take(), (Lines{"MatrixMode(GL_PROJECTION)", Load(mProjection), "MatrixMode(GL_MODELVIEW)",
-                             Load(mView)}));
+    EXPECT_EQ(Take(), (Lines{"MatrixMode(GL_PROJECTION)", Load(mProjection),
+                             "MatrixMode(GL_MODELVIEW)", Load(mView)}));
     ExpectNear(mController.GetViewMatrix(), mView);
     ExpectNear(mController.GetProjectionMatrix(), mProjection);
     EXPECT_EQ(Take(), Lines());
@@ -55,7 +56,8 @@ TEST_F(ControllerMatrixTest, MatricesAreRebuiltOnlyFromChangedInputs) {
     Matrix44 narrower;
     narrower.SetPerspective(60, 2.0f, 1, 100);
     ExpectNear(mController.GetProjectionMatrix(), narrower);
-    EXPECT_EQ(Take(), (Lines{"MatrixMode(GL_PROJECTION)", Load(narrower), "MatrixMode(GL_MODELVIEW)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"MatrixMode(GL_PROJECTION)", Load(narrower), "MatrixMode(GL_MODELVIEW)"}));
 
     Vector3f eye(5, 5, 5);
     mController.SetCameraOrientation(eye, mForward, mUp);
@@ -121,6 +123,16 @@ TEST_F(ControllerMatrixTest, ActiveSizeSetsTheAspect) {
 
     mController.SetActiveRenderTarget(nullptr);
     ExpectNear(mController.GetProjectionMatrix(), mProjection);
+}
+
+// A minimised window reports an empty size; its projection must stay usable
+// rather than fill with infinities.
+TEST_F(ControllerMatrixTest, EmptyWindowKeepsAFiniteProjection) {
+    mController.SetViewport(Vector2i(0, 0));
+    mController.SetActiveProjection(true);
+    Matrix44 square;
+    square.SetPerspective(90, 1.0f, 1, 100);
+    ExpectNear(mController.GetProjectionMatrix(), square);
 }
 
 }  // namespace

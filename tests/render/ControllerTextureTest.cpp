@@ -12,9 +12,10 @@ TEST_F(ControllerTest, UnitCountsAreReadOnceFromTheDevice) {
     EXPECT_TRUE(mController.ActivateTextureUnit(1));
     EXPECT_TRUE(mController.ActivateTextureUnit(1));
     EXPECT_TRUE(mController.ActivateTextureUnit(0));
-    EXPECT_EQ(Take(), (Lines{"GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS)", "ActiveTexture(GL_TEXTURE1)",
-                             "GetIntegerv(GL_MAX_TEXTURE_UNITS)", "ClientActiveTexture(GL_TEXTURE1)",
-                             "ActiveTexture(GL_TEXTURE0)", "ClientActiveTexture(GL_TEXTURE0)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS)", "ActiveTexture(GL_TEXTURE1)",
+                     "GetIntegerv(GL_MAX_TEXTURE_UNITS)", "ClientActiveTexture(GL_TEXTURE1)",
+                     "ActiveTexture(GL_TEXTURE0)", "ClientActiveTexture(GL_TEXTURE0)"}));
 }
 
 TEST_F(ControllerTest, ShaderOnlyUnitsSelectNoClientUnit) {
@@ -41,12 +42,14 @@ TEST_F(ControllerTest, TextureBindsOnlyWhenTheUnitChanges) {
     EXPECT_EQ(Take(), (Lines{"BindTexture(GL_TEXTURE_2D, 9)"}));
 
     mController.SetActiveTexture(&cube, 1);
-    EXPECT_EQ(Take(), (Lines{"BindTexture(GL_TEXTURE_2D, 0)", "Disable(GL_TEXTURE_2D)",
-                             "Enable(GL_TEXTURE_CUBE_MAP)", "BindTexture(GL_TEXTURE_CUBE_MAP, 3)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"BindTexture(GL_TEXTURE_2D, 0)", "Disable(GL_TEXTURE_2D)",
+                     "Enable(GL_TEXTURE_CUBE_MAP)", "BindTexture(GL_TEXTURE_CUBE_MAP, 3)"}));
 
     mController.SetActiveTexture(nullptr, 1);
     mController.SetActiveTexture(nullptr, 1);
-    EXPECT_EQ(Take(), (Lines{"BindTexture(GL_TEXTURE_CUBE_MAP, 0)", "Disable(GL_TEXTURE_CUBE_MAP)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"BindTexture(GL_TEXTURE_CUBE_MAP, 0)", "Disable(GL_TEXTURE_CUBE_MAP)"}));
 
     // Units past the device's count are ignored.
     mController.SetActiveTexture(&first, 4);
@@ -132,7 +135,8 @@ TEST_F(ControllerTest, LightsArePlacedByTheirKind) {
     };
 
     mController.SetActiveLight(&directional, 0);
-    EXPECT_EQ(Take(), with({"Enable(GL_LIGHT0)", "Lightfv(GL_LIGHT0, GL_POSITION, {-0, -1, 1, 0})"}));
+    EXPECT_EQ(Take(),
+              with({"Enable(GL_LIGHT0)", "Lightfv(GL_LIGHT0, GL_POSITION, {-0, -1, 1, 0})"}));
 
     mController.SetActiveLight(&point, 0);
     EXPECT_EQ(Take(), with({"Lightfv(GL_LIGHT0, GL_POSITION, {1, 2, 3, 1})",

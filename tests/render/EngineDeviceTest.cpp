@@ -39,7 +39,8 @@ protected:
     // Looking straight down on the unit square of the ground plane from
     // (0.5, 0.5, 2), with +Y up on the screen.
     void LookAtThePlane() {
-        mEngine.SetCameraOrientation(Vector3f(0.5f, 0.5f, 2), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
+        mEngine.SetCameraOrientation(Vector3f(0.5f, 0.5f, 2), Vector3f(0, 0, -1),
+                                     Vector3f(0, 1, 0));
         mEngine.SetActiveProjection(true);
     }
 
@@ -73,8 +74,8 @@ class QuadOnDevice : public EngineOnDevice {
 protected:
     void SetUp() override {
         EngineOnDevice::SetUp();
-        const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                          0, 0, 255, 255, 255, 255, 255, 255};
+        const unsigned char texels[16] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                          0,   0, 255, 255, 255, 255, 255, 255};
         GL().GenTextures(1, &mName);
         GL().BindTexture(GL_TEXTURE_2D, mName);
         GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -150,7 +151,8 @@ TEST_F(EngineOnDevice, GridShowsGreyLinesAndColouredAxes) {
         // The green Y axis is drawn last and crosses the red X axis.
         EXPECT_EQ(mContext.ReadPixel(x, 31), x == 31 ? kGreen : kRed) << x;
         EXPECT_EQ(mContext.ReadPixel(31, x), kGreen) << x;
-        for (int y = 0; y < 64; ++y) grey += mContext.ReadPixel(x, y) == kGrey;
+        for (int y = 0; y < 64; ++y)
+            grey += mContext.ReadPixel(x, y) == kGrey;
     }
     // Sixteen grey lines cross the view each way (±1 … ±8), 64 pixels
     // each, less their 256 crossings and the 32 pixels the axes draw over.

@@ -66,15 +66,15 @@ TEST_F(EngineTest, InitSetsTheStartingStatesOnce) {
     ASSERT_TRUE(OpenGL::CheckCapabilities(2.0f));
     mDevice.ClearCalls();
     EXPECT_TRUE(mEngine.Init());
-    EXPECT_EQ(Take(), (Lines{"DepthMask(1)", "Enable(GL_DEPTH_TEST)", "Enable(GL_ALPHA_TEST)",
-                             "AlphaFunc(GL_GREATER, 0.00392157)",
-                             "BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)", "Enable(GL_BLEND)",
-                             "CullFace(GL_BACK)", "Enable(GL_CULL_FACE)", "Fogf(GL_FOG_START, 30)",
-                             "Fogf(GL_FOG_END, 75)", "Fogi(GL_FOG_MODE, GL_LINEAR)",
-                             "Hint(GL_FOG_HINT, GL_FASTEST)",
-                             "LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR)",
-                             "LightModelfv(GL_LIGHT_MODEL_AMBIENT, {0, 0, 0, 1})",
-                             "SwapInterval(0)"}));
+    EXPECT_EQ(Take(),
+              (Lines{"DepthMask(1)", "Enable(GL_DEPTH_TEST)", "Enable(GL_ALPHA_TEST)",
+                     "AlphaFunc(GL_GREATER, 0.00392157)",
+                     "BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)", "Enable(GL_BLEND)",
+                     "CullFace(GL_BACK)", "Enable(GL_CULL_FACE)", "Fogf(GL_FOG_START, 30)",
+                     "Fogf(GL_FOG_END, 75)", "Fogi(GL_FOG_MODE, GL_LINEAR)",
+                     "Hint(GL_FOG_HINT, GL_FASTEST)",
+                     "LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR)",
+                     "LightModelfv(GL_LIGHT_MODEL_AMBIENT, {0, 0, 0, 1})", "SwapInterval(0)"}));
     // Fog was asked for while its range was still empty.
     EXPECT_FALSE(mEngine.GetFog());
     EXPECT_EQ(mEngine.GetCameraRange(), Vector2f(1, 100));
@@ -187,14 +187,29 @@ struct ClearCase {
 
 TEST_F(EngineTest, ClearTouchesOnlyTheRequestedBuffersAndRestoresTheMasks) {
     const ClearCase cases[] = {
-        {"everything", true, true, true, true, true,
+        {"everything",
+         true,
+         true,
+         true,
+         true,
+         true,
          {"ClearColor(0.25, 0.5, 0.75, 1)",
           "Clear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT|GL_STENCIL_BUFFER_BIT)"}},
         {"nothing", false, false, false, true, true, {}},
-        {"colour with writes off", true, false, false, false, false,
+        {"colour with writes off",
+         true,
+         false,
+         false,
+         false,
+         false,
          {"ColorMask(1, 1, 1, 1)", "ClearColor(0.25, 0.5, 0.75, 1)", "Clear(GL_COLOR_BUFFER_BIT)",
           "ColorMask(0, 0, 0, 0)"}},
-        {"depth with writes off", false, true, false, true, false,
+        {"depth with writes off",
+         false,
+         true,
+         false,
+         true,
+         false,
          {"DepthMask(1)", "Clear(GL_DEPTH_BUFFER_BIT)", "DepthMask(0)"}},
         {"stencil only", false, false, true, true, true, {"Clear(GL_STENCIL_BUFFER_BIT)"}},
     };
@@ -233,9 +248,10 @@ TEST_F(EngineTest, ClearOfARenderTargetUsesItsBuffersAndBackground) {
 TEST_F(EngineTest, QuadsCoverTheActiveSize) {
     InitEngine();
     EXPECT_EQ(mEngine.Draw(Drawable::FullscreenQuad), 2u);
-    EXPECT_EQ(Take(), (Lines{"Begin(GL_QUADS)", "TexCoord2f(0, 0)", "Vertex2f(0, 0)",
-                             "TexCoord2f(0, 1)", "Vertex2f(0, 100)", "TexCoord2f(1, 1)",
-                             "Vertex2f(200, 100)", "TexCoord2f(1, 0)", "Vertex2f(200, 0)", "End()"}));
+    EXPECT_EQ(Take(),
+              (Lines{"Begin(GL_QUADS)", "TexCoord2f(0, 0)", "Vertex2f(0, 0)", "TexCoord2f(0, 1)",
+                     "Vertex2f(0, 100)", "TexCoord2f(1, 1)", "Vertex2f(200, 100)",
+                     "TexCoord2f(1, 0)", "Vertex2f(200, 0)", "End()"}));
 
     FakeTarget target(Vector2i(32, 16), true, false, false);
     mEngine.SetActiveRenderTarget(&target);
@@ -246,10 +262,10 @@ TEST_F(EngineTest, QuadsCoverTheActiveSize) {
                              "Vertex2f(32, 16)", "TexCoord2f(1, 1)", "Vertex2f(32, 0)", "End()"}));
 
     EXPECT_EQ(mEngine.Draw(Drawable::Plane), 2u);
-    EXPECT_EQ(Take(), (Lines{"Begin(GL_QUADS)", "Normal3f(0, 0, 1)", "TexCoord2f(0, 0)",
-                             "Vertex2f(0, 1)", "TexCoord2f(0, 1)", "Vertex2f(0, 0)",
-                             "TexCoord2f(1, 1)", "Vertex2f(1, 0)", "TexCoord2f(1, 0)",
-                             "Vertex2f(1, 1)", "End()"}));
+    EXPECT_EQ(Take(),
+              (Lines{"Begin(GL_QUADS)", "Normal3f(0, 0, 1)", "TexCoord2f(0, 0)", "Vertex2f(0, 1)",
+                     "TexCoord2f(0, 1)", "Vertex2f(0, 0)", "TexCoord2f(1, 1)", "Vertex2f(1, 0)",
+                     "TexCoord2f(1, 0)", "Vertex2f(1, 1)", "End()"}));
 
     EXPECT_EQ(mEngine.Draw(Drawable(4)), 0u);
     EXPECT_EQ(mEngine.Draw(Drawable(6)), 0u);
@@ -272,16 +288,18 @@ TEST_F(EngineTest, GridDrawsFortyTwoUnlitLinesAndRestoresTheLighting) {
         if (call.rfind("Vertex2f", 0) == 0) vertices.push_back(call);
     }
     EXPECT_EQ(calls.front(), "Disable(GL_LIGHTING)");
-    EXPECT_EQ(colours, (Lines{"Color4fv({1, 1, 1, 1})", "Color4fv({0.196078, 0.196078, 0.196078, 1})",
-                              "Color4fv({1, 0, 0, 1})", "Color4fv({0, 1, 0, 1})",
-                              "Color4fv({1, 1, 1, 1})"}));
+    EXPECT_EQ(
+        colours,
+        (Lines{"Color4fv({1, 1, 1, 1})", "Color4fv({0.196078, 0.196078, 0.196078, 1})",
+               "Color4fv({1, 0, 0, 1})", "Color4fv({0, 1, 0, 1})", "Color4fv({1, 1, 1, 1})"}));
     ASSERT_EQ(vertices.size(), 84u);
-    EXPECT_EQ(Lines(vertices.begin(), vertices.begin() + 8),
-              (Lines{"Vertex2f(1, 10)", "Vertex2f(1, -10)", "Vertex2f(-1, 10)", "Vertex2f(-1, -10)",
-                     "Vertex2f(10, 1)", "Vertex2f(-10, 1)", "Vertex2f(10, -1)",
-                     "Vertex2f(-10, -1)"}));
-    EXPECT_EQ(Lines(vertices.end() - 4, vertices.end()),
-              (Lines{"Vertex2f(11, 0)", "Vertex2f(-10, 0)", "Vertex2f(0, 11)", "Vertex2f(0, -10)"}));
+    EXPECT_EQ(
+        Lines(vertices.begin(), vertices.begin() + 8),
+        (Lines{"Vertex2f(1, 10)", "Vertex2f(1, -10)", "Vertex2f(-1, 10)", "Vertex2f(-1, -10)",
+               "Vertex2f(10, 1)", "Vertex2f(-10, 1)", "Vertex2f(10, -1)", "Vertex2f(-10, -1)"}));
+    EXPECT_EQ(
+        Lines(vertices.end() - 4, vertices.end()),
+        (Lines{"Vertex2f(11, 0)", "Vertex2f(-10, 0)", "Vertex2f(0, 11)", "Vertex2f(0, -10)"}));
     EXPECT_EQ(Lines(calls.end() - 3, calls.end()),
               (Lines{"LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1)",
                      "Enable(GL_VERTEX_PROGRAM_TWO_SIDE)", "Enable(GL_LIGHTING)"}));
@@ -297,10 +315,10 @@ TEST_F(EngineTest, PointVisibilityCountsSamplesWithoutDrawing) {
     std::string query = calls[0].substr(std::strlen("GenQueries(1, {"));
     query.pop_back();
     query.pop_back();
-    EXPECT_EQ(calls, (Lines{"GenQueries(1, {" + query + "})", "ColorMask(0, 0, 0, 0)", "DepthMask(0)",
-                            "BeginQuery(GL_SAMPLES_PASSED, " + query + ")", "Begin(GL_POINTS)",
-                            "Vertex3f(0, 10, 0)", "End()", "EndQuery(GL_SAMPLES_PASSED)",
-                            "ColorMask(1, 1, 1, 1)", "DepthMask(1)",
+    EXPECT_EQ(calls, (Lines{"GenQueries(1, {" + query + "})", "ColorMask(0, 0, 0, 0)",
+                            "DepthMask(0)", "BeginQuery(GL_SAMPLES_PASSED, " + query + ")",
+                            "Begin(GL_POINTS)", "Vertex3f(0, 10, 0)", "End()",
+                            "EndQuery(GL_SAMPLES_PASSED)", "ColorMask(1, 1, 1, 1)", "DepthMask(1)",
                             "GetQueryObjectuiv(" + query + ", GL_QUERY_RESULT)"}));
 
     // The query object is made once; with the depth test off it is switched
@@ -334,7 +352,8 @@ TEST_F(EngineTest, ScreenAndWorldConversionsUseTheCamera) {
     InitEngine();
     EXPECT_EQ(mEngine.ConvertTo2D(Vector3f(0, 10, 0)), Vector2i(100, 50));
     // Half the vertical view angle (45 degrees) up from the centre is the top edge.
-    EXPECT_EQ(mEngine.ConvertTo2D(Vector3f(0, 10, 10 * std::tan(3.14159265f / 8))), Vector2i(100, 0));
+    EXPECT_EQ(mEngine.ConvertTo2D(Vector3f(0, 10, 10 * std::tan(3.14159265f / 8))),
+              Vector2i(100, 0));
 
     // Depth 0.5 read back from the device at the window's centre.
     float depth = 0.5f;

@@ -137,7 +137,8 @@ public:
     void SetShader(const IShader* shader) override { mShader = shader; }
     const IShader* GetShader() const override { return mShader; }
     void SetTexture(const ITexture* texture, uint index) override {
-        while (mTextures.GetCount() <= index) mTextures.Add(nullptr);
+        while (mTextures.GetCount() <= index)
+            mTextures.Add(nullptr);
         mTextures[index] = texture;
     }
     const ITexture* GetTexture(uint index) const override {
