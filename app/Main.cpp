@@ -2,8 +2,10 @@
 
 #include "app/TestApp.h"
 #include "foundation/File.h"
+#include "platform/MessageBox.h"
 
 int main() {
+    Qx::System::InstallMessageBox();
     // A desktop launch may start anywhere: move next to the executable first,
     // then to the resources, which sit three folders above it.
     Qx::SetWorkingDirectory(Qx::GetExecutableDirectory().GetBuffer());
