@@ -45,7 +45,8 @@ ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stac
   run_ctest "Unit tests (ASan + UBSan)" build-asan -L unit
 
 echo "=== Building (ThreadSanitizer) ==="
-qx_build build-tsan -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF || exit 1
+qx_configure build-tsan -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF || exit 1
+cmake --build build-tsan -j "$QX_JOBS" --target qx_concurrency_tests || exit 1
 # Test suites whose names start with "Thread" exercise several threads at once.
 TSAN_OPTIONS=halt_on_error=1 run_ctest "Concurrency tests (TSan)" build-tsan -L unit -R '^Thread'
 
