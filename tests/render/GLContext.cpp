@@ -1,31 +1,13 @@
 #include "tests/render/GLContext.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/GLContext.h"
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
 #include "tests/render/GLEnumNames.h"
 
 namespace Qx::Test {
-
-namespace {
-
-int APIENTRY SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
-
-void RequestCompatibilityContext() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-}
-
-}  // namespace
 
 GLContext::GLContext(int width, int height) : mWidth(width), mHeight(height) {
     // Overwrite 0 keeps a driver chosen by whoever runs the tests.
@@ -34,7 +16,7 @@ GLContext::GLContext(int width, int height) : mWidth(width), mHeight(height) {
         mError = std::string("SDL video: ") + SDL_GetError();
         return;
     }
-    RequestCompatibilityContext();
+    System::RequestGLSurface();
     mWindow = SDL_CreateWindow("Qx test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!mWindow) {
         mError = std::string("window: ") + SDL_GetError();
@@ -48,7 +30,7 @@ GLContext::GLContext(int width, int height) : mWidth(width), mHeight(height) {
     SDL_GL_MakeCurrent(mWindow, mContext);
     OpenGL::ResetBindings();
     OpenGL::ResetDeviceInfo();
-    if (!OpenGL::LoadGLApi(&GLContext::Lookup) || !OpenGL::LoadExtensionEntryPoints(nullptr)) {
+    if (!OpenGL::LoadGLApi(&System::GetGLProcAddress) || !OpenGL::LoadExtensionEntryPoints(nullptr)) {
         mError = "the driver lacks entry points the renderer needs";
         SDL_GL_DeleteContext(mContext);
         mContext = nullptr;
@@ -66,11 +48,6 @@ GLContext::~GLContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void* GLContext::Lookup(const char* name) {
-    if (std::strcmp(name, "wglSwapIntervalEXT") == 0)
-        return reinterpret_cast<void*>(&SetSwapInterval);
-    return SDL_GL_GetProcAddress(name);
-}
 
 std::vector<unsigned char> GLContext::ReadPixel(int x, int y) const {
     std::vector<unsigned char> rgba(4, 0);

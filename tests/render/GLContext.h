@@ -28,10 +28,6 @@ public:
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
 
-    // The look-up handed to the engine: SDL_GL_GetProcAddress, plus
-    // "wglSwapIntervalEXT" answered by SDL_GL_SetSwapInterval.
-    static void* Lookup(const char* name);
-
     // RGBA bytes of one pixel of the current read buffer (origin bottom left).
     std::vector<unsigned char> ReadPixel(int x, int y) const;
     // Depth in 0...1 of one pixel.
