@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/Codec.h"
@@ -207,6 +208,38 @@ TEST(ImageTest, SizeBoundRefusesLongSidesAndHugeBuffers) {
     for (const Case& c : cases)
         EXPECT_EQ(CodecOutput::IsWithinBound(c.width, c.height, c.bytesPerPixel), c.within)
             << c.width << "x" << c.height << "x" << c.bytesPerPixel;
+}
+
+// Several threads decoding at once, the first of them filling the registry:
+// every decode must see whole codecs and whole pictures.
+TEST(ThreadImageTest, ConcurrentDecodesAllSucceed) {
+    const std::string png = SmallPng();
+    Qx::Test::JpegPicture picture;
+    picture.width = 8;
+    picture.height = 8;
+    picture.components = 1;
+    picture.colorSpace = JCS_GRAYSCALE;
+    picture.samples.assign(64, 100);
+    const std::string jpeg = Qx::Test::EncodeJpeg(picture);
+    const std::string hdr =
+        Qx::Test::EncodeHdr(8, 1, std::vector<Qx::Test::Rgbe>(8, Qx::Test::Rgbe{1, 2, 3, 136}));
+    const std::string* files[] = {&png, &jpeg, &hdr};
+    const uint formats[] = {uint(Format::RGB), uint(Format::Alpha), uint(Format::RGB32F)};
+    std::vector<int> decoded(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                int kind = (t + i) % 3;
+                Image image;
+                if (image.Load(files[kind]->data(), uint(files[kind]->size())) &&
+                    image.GetFormat() == formats[kind])
+                    ++decoded[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(decoded, std::vector<int>(4, 30));
 }
 
 }  // namespace
