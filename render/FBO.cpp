@@ -147,6 +147,10 @@ void FBO::Activate() {
     Unlock();
 }
 
+void FBO::Deactivate() {
+    if (GetBoundFramebuffer() != 0) BindFramebuffer(0);
+}
+
 GLbitfield FBO::Rebuild() {
     EnsureColorRecords();
     GLbitfield mask = 0;
