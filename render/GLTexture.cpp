@@ -90,7 +90,7 @@ bool GLTexture::Set(const void* pixels, uint width, uint height, uint depth, For
     if (pixels) {
         void* reserved = mImages[0].Reserve(width, height, depth, uint(pixelFormat));
         if (reserved) {
-            std::memcpy(reserved, pixels, GetDataSize(width, height, depth, pixelFormat));
+            std::memcpy(reserved, pixels, mImages[0].GetSize());
             stored = true;
         }
     } else {

@@ -90,19 +90,6 @@ GLint GetInternalFormat(Format format) {
     }
 }
 
-size_t GetDataSize(uint width, uint height, uint depth, Format format) {
-    uint bits = 0;
-    switch (format) {
-        case Format::RGB16F: bits = 48; break;
-        case Format::RGBA16F: bits = 64; break;
-        case Format::RGB32F: bits = 96; break;
-        case Format::RGBA32F: bits = 128; break;
-        // Every other format keeps on the device what it holds in memory.
-        default: bits = GetDeviceBits(format); break;
-    }
-    return size_t(std::uint64_t(width) * height * depth * bits / 8);
-}
-
 uint GetDeviceBits(Format format) {
     switch (format) {
         case Format::Alpha:

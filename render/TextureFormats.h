@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "foundation/String.h"
 #include "foundation/Types.h"
 #include "render/GLApi.h"
@@ -21,9 +19,6 @@ struct PixelTransfer {
 // The device's internal format for the texture format; 0 when there is none.
 // Half-float and float formats depend on what the device offers.
 GLint GetInternalFormat(ITexture::Format format);
-
-// Bytes of pixels in memory for the size and format (rows without padding).
-size_t GetDataSize(uint width, uint height, uint depth, ITexture::Format format);
 
 // Bits per pixel the device stores, for the memory estimate.
 uint GetDeviceBits(ITexture::Format format);

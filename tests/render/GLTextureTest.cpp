@@ -22,6 +22,10 @@ using Filter = ITexture::Filter;
 using WrapMode = ITexture::WrapMode;
 using OpenGL::GLTexture;
 
+size_t DataSize(uint width, uint height, Format format) {
+    return size_t(width) * height * Image::GetBitsPerPixel(uint(format)) / 8;
+}
+
 // A recorded device with float and half-float textures, 1024-pixel sides and
 // anisotropy up to 8, with a default anisotropy of 4.
 class GLTextureTest : public testing::Test {
@@ -117,8 +121,7 @@ TEST_F(GLTextureTest, DefaultsFollowSizeAndFormat) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mName);
         GLTexture texture(test.mName);
-        std::vector<unsigned char> pixels(OpenGL::GetDataSize(test.mWidth, test.mHeight, 1,
-                                                              test.mFormat));
+        std::vector<unsigned char> pixels(DataSize(test.mWidth, test.mHeight, test.mFormat));
         bool empty = test.mFormat == Format::Depth;
         ASSERT_TRUE(texture.Set(empty ? nullptr : pixels.data(), test.mWidth, test.mHeight, 1,
                                 test.mFormat, Format::Invalid));
@@ -217,7 +220,7 @@ TEST_F(GLTextureTest, StaleDeviceErrorsAreNotBlamedOnTheUpload) {
 }
 
 TEST_F(GLTextureTest, PixelsTheDeviceCannotTakeLeaveTheTextureEmptyAndAreLoggedOnce) {
-    std::vector<unsigned char> blocks(OpenGL::GetDataSize(8, 8, 1, Format::DXT1));
+    std::vector<unsigned char> blocks(DataSize(8, 8, Format::DXT1));
     GLTexture texture("Compressed");
     ASSERT_TRUE(texture.Set(blocks.data(), 8, 8, 1, Format::DXT1, Format::Invalid));
     EXPECT_EQ(texture.GetTextureID(), 0u);
