@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/String.h"
 #include "foundation/Types.h"
 #include "foundation/Vector2i.h"
 #include "foundation/Vector3f.h"
 #include "render/Enums.h"
+#include "render/IRenderTarget.h"
+#include "render/ITexture.h"
 #include "render/IVBO.h"
 
 namespace Qx {
@@ -28,7 +31,14 @@ public:
     // Returns the triangle or line count of the shape.
     virtual uint Draw(Drawable drawable) = 0;
     virtual IVBO* CreateVBO() = 0;
+    virtual IRenderTarget* CreateRenderTarget() = 0;
+    // Finds the texture by name (letter case ignored) or creates it, which
+    // loads the image of that name.
+    virtual ITexture* GetTexture(const String& name) = 0;
     virtual void DeleteVBO(IVBO* buffer) = 0;
+    virtual void DeleteRenderTarget(IRenderTarget* target) = 0;
+    // Releases the texture's content; the name stays registered.
+    virtual void DeleteTexture(ITexture* texture) = 0;
 
 protected:
     ~IGraphicsManager() = default;
