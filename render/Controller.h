@@ -69,6 +69,13 @@ public:
     // Not part of the graphics interface: techniques and Clear read them.
     bool GetColorWrite() const { return mColorWrite; }
     IRenderTarget* GetActiveRenderTarget() const { return mActiveTarget; }
+    // The model and view matrices as last stored, not brought up to date:
+    // what the device was last given.
+    const Matrix44& GetModelMatrix() const { return mModel; }
+    const Matrix44& GetStoredViewMatrix() const { return mView; }
+    // True while the active shader could bind no program; drawing then
+    // draws nothing rather than the fixed-function look of the geometry.
+    bool IsShaderFailed() const { return mShaderFailed; }
     bool GetAlphaTest() const override { return mAlphaTest; }
     bool GetStencilTest() const override { return mStencilTest; }
     bool GetWireframe() const override { return mWireframe; }
@@ -231,6 +238,7 @@ private:
     const ITechnique* mActiveTechnique = nullptr;
     const IMaterial* mActiveMaterial = nullptr;
     const IShader* mActiveShader = nullptr;
+    bool mShaderFailed = false;
     const ITexture* mActiveSkybox = nullptr;
     Array<TextureUnit> mTextureUnits;
     Array<bool> mLights;

@@ -49,6 +49,7 @@ void Engine::Release() {
     // The controller must not keep pointing at what is destroyed below.
     ReleaseBindings();
     mVBOs.DeleteAll();
+    ReleaseShading();
 }
 
 IVBO* Engine::CreateVBO() {
@@ -117,6 +118,8 @@ bool Engine::SerializeFrom(const TreeNode& node) {
         } else if (child.mName == "Fog Range") {
             Vector2f range;
             if (child.mValue >> range) SetFogRange(range);
+        } else {
+            ReadShadingEntry(child);
         }
     }
     return true;
@@ -134,6 +137,9 @@ bool Engine::SerializeTo(TreeNode& node) {
     const ITexture* skybox = GetActiveSkybox();
     if (skybox && skybox->GetType() == ITexture::Type::EnvironmentCubeMap)
         graphics.AddChild("Skybox").mValue = skybox->GetName();
+    WriteTechniques(graphics);
+    WriteMaterials(graphics);
+    WriteShaders(graphics);
     return true;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "foundation/String.h"
 #include "foundation/Types.h"
 #include "foundation/Vector2i.h"
 #include "foundation/Vector3f.h"
 #include "render/Enums.h"
+#include "render/IMaterial.h"
+#include "render/IShader.h"
+#include "render/ITechnique.h"
 #include "render/IVBO.h"
 
 namespace Qx {
@@ -28,7 +32,16 @@ public:
     // Returns the triangle or line count of the shape.
     virtual uint Draw(Drawable drawable) = 0;
     virtual IVBO* CreateVBO() = 0;
+    // Find or create by name, ignoring letter case; the manager owns them.
+    virtual ITechnique* GetTechnique(const String& name) = 0;
+    virtual IMaterial* GetMaterial(const String& name) = 0;
+    virtual IShader* GetShader(const String& name) = 0;
     virtual void DeleteVBO(IVBO* buffer) = 0;
+    // Techniques stay as they are; materials and shaders lose their content
+    // but stay registered under their names.
+    virtual void DeleteTechnique(ITechnique* technique) = 0;
+    virtual void DeleteMaterial(IMaterial* material) = 0;
+    virtual void DeleteShader(IShader* shader) = 0;
 
 protected:
     ~IGraphicsManager() = default;

@@ -36,6 +36,12 @@ public:
     uint Draw(Drawable) override { return 0; }
     IVBO* CreateVBO() override { return nullptr; }
     void DeleteVBO(IVBO*) override {}
+    ITechnique* GetTechnique(const String&) override { return nullptr; }
+    IMaterial* GetMaterial(const String&) override { return nullptr; }
+    IShader* GetShader(const String&) override { return nullptr; }
+    void DeleteTechnique(ITechnique*) override {}
+    void DeleteMaterial(IMaterial*) override {}
+    void DeleteShader(IShader*) override {}
 
     void SetFog(bool) override {}
     void SetDepthWrite(bool) override {}
