@@ -12,12 +12,10 @@ namespace Qx::OpenGL {
 
 namespace {
 
-const char kLightMarker[] = "Qx_FOR_EACH_LIGHT";
-
 // The source may hold any bytes in its comments, so the search does not stop
 // where String::Find would.
 bool UsesLights(const String& code) {
-    return std::strstr(code.GetBuffer(), kLightMarker) != nullptr;
+    return std::strstr(code.GetBuffer(), GLShader::kLightMarker) != nullptr;
 }
 
 }  // namespace

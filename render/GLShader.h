@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "foundation/Array.h"
 #include "foundation/String.h"
 #include "render/IShader.h"
@@ -17,6 +15,9 @@ namespace Qx::OpenGL {
 class GLShader : public IShader {
 public:
     enum Status : byte { NotBuilt = 0, Built = 1, Failed = 2 };
+
+    // Marks the block that is repeated once per light.
+    static constexpr char kLightMarker[] = "Qx_FOR_EACH_LIGHT";
 
     // A device object (a compiled stage or a linked program) and its state.
     struct DeviceObject {

@@ -18,7 +18,6 @@ namespace {
 uint gCurrentProgram = 0;
 uint gCurrentVariant = 0;
 
-const char kLightMarker[] = "Qx_FOR_EACH_LIGHT";
 const uint kSamplerCount = 8;
 
 // Logs a driver message one piece per line: split at line breaks, and what
