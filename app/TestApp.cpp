@@ -55,13 +55,14 @@ void TestApp::Run() {
 }
 
 uint TestApp::DrawFrame() {
-    // The deferred pipeline of the two occlusion modes and the "Opaque"
-    // technique arrive later; until then every mode draws the forward view
-    // of the scene without a technique.
+    if (!mOpaque) mOpaque = mGraphics->GetTechnique("Opaque");
+    // The deferred pipeline of the two occlusion modes arrives later; until
+    // then they draw the forward view of every pass of the scene.
+    const ITechnique* technique = GetMode() == None ? mOpaque : nullptr;
     mGraphics->SetActiveRenderTarget(nullptr);
     mGraphics->SetActiveProjection(true);
     mGraphics->Clear(true, true, true);
-    return mCore->DrawScene(nullptr, false);
+    return mCore->DrawScene(technique, false);
 }
 
 bool TestApp::OnChar(byte) { return false; }

@@ -50,6 +50,8 @@ private:
     OpenGL::Engine* mGraphics = nullptr;
     UI::Engine* mUI = nullptr;
     Core* mCore = nullptr;
+    // Fetched at the first frame; the engine owns it.
+    const ITechnique* mOpaque = nullptr;
 };
 
 }  // namespace Qx

@@ -70,6 +70,13 @@ public:
     bool GetColorWrite() const { return mColorWrite; }
     IRenderTarget* GetActiveRenderTarget() const { return mActiveTarget; }
     bool IsPerspective() const { return mPerspective; }
+    // The model and view matrices as last stored, not brought up to date:
+    // what the device was last given.
+    const Matrix44& GetModelMatrix() const { return mModel; }
+    const Matrix44& GetStoredViewMatrix() const { return mView; }
+    // True while the active shader could bind no program; drawing then
+    // draws nothing rather than the fixed-function look of the geometry.
+    bool IsShaderFailed() const { return mShaderFailed; }
     bool GetAlphaTest() const override { return mAlphaTest; }
     bool GetStencilTest() const override { return mStencilTest; }
     bool GetWireframe() const override { return mWireframe; }
@@ -232,6 +239,7 @@ private:
     const ITechnique* mActiveTechnique = nullptr;
     const IMaterial* mActiveMaterial = nullptr;
     const IShader* mActiveShader = nullptr;
+    bool mShaderFailed = false;
     const ITexture* mActiveSkybox = nullptr;
     Array<TextureUnit> mTextureUnits;
     Array<bool> mLights;

@@ -194,7 +194,7 @@ void Controller::SetActiveTangentArray(const IVBO* buffer, uint offset, uint str
 }
 
 uint Controller::DrawVertices(Primitive primitive, uint count) {
-    uint primitives = CountPrimitives(primitive, count);
+    uint primitives = mShaderFailed ? 0 : CountPrimitives(primitive, count);
     if (primitives) GL().DrawArrays(GetPrimitiveMode(primitive), 0, GLsizei(count));
     return primitives;
 }
@@ -209,7 +209,7 @@ uint Controller::DrawIndices(const IVBO* indices, Primitive primitive, uint coun
 
 uint Controller::DrawElements(const IVBO* buffer, const void* indices, Primitive primitive,
                               uint count) {
-    uint primitives = CountPrimitives(primitive, count);
+    uint primitives = mShaderFailed ? 0 : CountPrimitives(primitive, count);
     if (!primitives) return 0;
     SetActiveVBO(buffer, IVBO::BufferType::Index);
     GL().DrawElements(GetPrimitiveMode(primitive), GLsizei(count), GL_UNSIGNED_SHORT, indices);

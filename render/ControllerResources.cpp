@@ -82,8 +82,11 @@ int Controller::SetActiveShader(const IShader* shader, bool forceUpdate) {
     if (shader) {
         InvalidateMaterial();
         mActiveShader = shader;
-        return shader->Activate(mEnabledLights, forceUpdate);
+        int lights = shader->Activate(mEnabledLights, forceUpdate);
+        mShaderFailed = lights < 0;
+        return lights;
     }
+    mShaderFailed = false;
     if (mActiveShader) {
         mActiveShader->Deactivate();
         mActiveShader = nullptr;

@@ -49,6 +49,7 @@ void Engine::Release() {
     // The controller must not keep pointing at what is destroyed below.
     ReleaseBindings();
     mVBOs.DeleteAll();
+    ReleaseShading();
     ReleaseTargetsAndTextures();
 }
 
@@ -125,6 +126,8 @@ bool Engine::SerializeFrom(const TreeNode& node) {
         } else if (child.mName == "Fog Range") {
             Vector2f range;
             if (child.mValue >> range) SetFogRange(range);
+        } else {
+            ReadShadingEntry(child);
         }
     }
     if (skybox.IsValid()) SetActiveSkybox(GetTexture(skybox));
@@ -143,7 +146,10 @@ bool Engine::SerializeTo(TreeNode& node) {
     const ITexture* skybox = GetActiveSkybox();
     if (skybox && skybox->GetType() == ITexture::Type::EnvironmentCubeMap)
         graphics.AddChild("Skybox").mValue = skybox->GetName();
+    WriteTechniques(graphics);
     WriteTextures(graphics);
+    WriteMaterials(graphics);
+    WriteShaders(graphics);
     return true;
 }
 

@@ -4,6 +4,9 @@
 #include "foundation/PointerArray.h"
 #include "render/Controller.h"
 #include "render/FBO.h"
+#include "render/GLMaterial.h"
+#include "render/GLShader.h"
+#include "render/GLTechnique.h"
 #include "render/GLTexture.h"
 #include "render/VBO.h"
 
@@ -31,6 +34,14 @@ public:
     uint Draw(Drawable drawable) override;
     IVBO* CreateVBO() override;
     void DeleteVBO(IVBO* buffer) override;
+
+    // Techniques, materials and shaders (EngineShading.cpp).
+    ITechnique* GetTechnique(const String& name) override;
+    IMaterial* GetMaterial(const String& name) override;
+    IShader* GetShader(const String& name) override;
+    void DeleteTechnique(ITechnique* technique) override;
+    void DeleteMaterial(IMaterial* material) override;
+    void DeleteShader(IShader* shader) override;
 
     // Reads the "Graphics" section (or a document holding one); false before Init.
     bool SerializeFrom(const TreeNode& node) override;
@@ -63,16 +74,31 @@ private:
     void WriteTextures(TreeNode& graphics);
     void ReleaseTargetsAndTextures();
 
+    // Techniques, materials and shaders (EngineShading.cpp).
+    void RegisterBuiltInUniforms(GLShader& shader);
+    // Gets or creates the technique, material or shader a "Graphics" entry
+    // names and lets it read the entry; false for other entries.
+    bool ReadShadingEntry(const TreeNode& entry);
+    // Each written in its place among the other resources of the section.
+    void WriteTechniques(TreeNode& graphics);
+    void WriteMaterials(TreeNode& graphics);
+    void WriteShaders(TreeNode& graphics);
+    void ReleaseShading();
+
     // Id of the thread that ran Init; 0 while not initialised.
     uint mThread = 0;
     uint mQuery = 0;
     PointerArray<VBO> mVBOs;
 
-    // Render targets, textures and the sky box.
+    // Render targets, the sky box and the named resources, each registry
+    // under its own lock.
     VBO mSkyVertices;
     VBO mSkyIndices;
     PointerArray<FBO> mTargets;
+    NamedPointerArray<GLTechnique> mTechniques;
+    NamedPointerArray<GLMaterial> mMaterials;
     NamedPointerArray<GLTexture> mTextures;
+    NamedPointerArray<GLShader> mShaders;
 };
 
 }  // namespace Qx::OpenGL

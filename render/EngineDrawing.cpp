@@ -17,6 +17,12 @@ constexpr float kInvertedQuad[8] = {0, 1, 0, 0, 1, 0, 1, 1};
 }  // namespace
 
 uint Engine::Draw(Drawable drawable) {
+    // The quads and the plane would show the geometry's plain look in place
+    // of what the failed shader was meant to draw. The sky box and the grid
+    // set their own fixed-function state.
+    bool shaded = drawable == Drawable::FullscreenQuad || drawable == Drawable::InvertedQuad ||
+                  drawable == Drawable::Plane;
+    if (shaded && IsShaderFailed()) return 0;
     switch (drawable) {
         case Drawable::Skybox:
             return DrawSkybox();

@@ -7,6 +7,9 @@
 #include "render/Enums.h"
 #include "render/IRenderTarget.h"
 #include "render/ITexture.h"
+#include "render/IMaterial.h"
+#include "render/IShader.h"
+#include "render/ITechnique.h"
 #include "render/IVBO.h"
 
 namespace Qx {
@@ -32,13 +35,20 @@ public:
     virtual uint Draw(Drawable drawable) = 0;
     virtual IVBO* CreateVBO() = 0;
     virtual IRenderTarget* CreateRenderTarget() = 0;
-    // Finds the texture by name (letter case ignored) or creates it, which
-    // loads the image of that name.
+    // Find or create by name, ignoring letter case; the manager owns them.
+    // Creating a texture loads the image of that name.
+    virtual ITechnique* GetTechnique(const String& name) = 0;
+    virtual IMaterial* GetMaterial(const String& name) = 0;
     virtual ITexture* GetTexture(const String& name) = 0;
+    virtual IShader* GetShader(const String& name) = 0;
     virtual void DeleteVBO(IVBO* buffer) = 0;
     virtual void DeleteRenderTarget(IRenderTarget* target) = 0;
-    // Releases the texture's content; the name stays registered.
+    // Techniques stay as they are; materials, textures and shaders lose their
+    // content but stay registered under their names.
+    virtual void DeleteTechnique(ITechnique* technique) = 0;
+    virtual void DeleteMaterial(IMaterial* material) = 0;
     virtual void DeleteTexture(ITexture* texture) = 0;
+    virtual void DeleteShader(IShader* shader) = 0;
 
 protected:
     ~IGraphicsManager() = default;

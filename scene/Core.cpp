@@ -3,6 +3,7 @@
 #include "foundation/Time.h"
 #include "platform/IWindow.h"
 #include "render/IGraphics.h"
+#include "render/IMaterial.h"
 #include "scene/Root.h"
 #include "ui/IUI.h"
 
@@ -93,6 +94,8 @@ bool Core::ReadSection(const TreeNode& node) {
         if (node.mValue >> milliseconds) Thread::Sleep(uint(milliseconds));
     } else if (name == "Script") {
         GetScript(node.mValue)->SerializeFrom(node);
+    } else if (name == "Material") {
+        if (mGraphics) ReadMaterial(node);
     } else if (name == "Scene" || name == "Scenegraph") {
         mRoot->SerializeFrom(node);
     } else if (name == "Execute") {
@@ -101,6 +104,15 @@ bool Core::ReadSection(const TreeNode& node) {
         mApp->SerializeFrom(node);
     }
     return true;
+}
+
+void Core::ReadMaterial(const TreeNode& node) {
+    // A material already described (by the "Graphics" section or an earlier
+    // entry) keeps that description.
+    IMaterial* material = mGraphics->GetMaterial(node.mValue);
+    if (material->IsSerializable()) return;
+    material->SerializeFrom(node);
+    material->SetSerializable(false);
 }
 
 Script* Core::GetScript(const String& name) {
@@ -213,9 +225,18 @@ void Core::ClearScreen(IRenderTarget* target) {
 
 uint Core::DrawScene(const ITechnique* technique, bool insideOut) {
     if (IsMinimized() || !mGraphics) return 0;
-    // Drawing without a technique walks the named techniques, which arrive
-    // with the resource registries; until then only a given technique draws.
-    uint triangles = technique ? mRoot->Draw(mGraphics, technique, insideOut) : 0;
+    uint triangles = 0;
+    if (technique) {
+        triangles = mRoot->Draw(mGraphics, technique, insideOut);
+    } else {
+        if (!mSceneTechniques[0]) {
+            const char* names[kSceneTechniqueCount] = {"Opaque", "Transparent", "Glow", "Glare"};
+            for (uint i = 0; i < kSceneTechniqueCount; ++i)
+                mSceneTechniques[i] = mGraphics->GetTechnique(names[i]);
+        }
+        for (const ITechnique* pass : mSceneTechniques)
+            triangles += mRoot->Draw(mGraphics, pass, insideOut);
+    }
     mGraphics->ResetModelMatrix();
     mGraphics->SetNormalize(false);
     return triangles;

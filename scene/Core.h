@@ -76,6 +76,7 @@ public:
 
 private:
     bool ReadSection(const TreeNode& node);
+    void ReadMaterial(const TreeNode& node);
     void Execute(const String& name);
     bool IsMinimized() const;
     static void ExecuteScript(void* script);
@@ -90,6 +91,10 @@ private:
     Frustum mFrustum;
     NamedPointerArray<Script> mScripts;
     Array<String> mExecuted;
+    // The passes a scene is drawn in when no technique is given, fetched at
+    // the first such draw (one core, one graphics: once per process).
+    static constexpr uint kSceneTechniqueCount = 4;
+    const ITechnique* mSceneTechniques[kSceneTechniqueCount] = {};
 };
 
 }  // namespace Qx

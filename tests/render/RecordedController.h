@@ -31,6 +31,12 @@ public:
     IRenderTarget* CreateRenderTarget() override { return nullptr; }
     ITexture* GetTexture(const String&) override { return nullptr; }
     void DeleteVBO(IVBO*) override {}
+    ITechnique* GetTechnique(const String&) override { return nullptr; }
+    IMaterial* GetMaterial(const String&) override { return nullptr; }
+    IShader* GetShader(const String&) override { return nullptr; }
+    void DeleteTechnique(ITechnique*) override {}
+    void DeleteMaterial(IMaterial*) override {}
+    void DeleteShader(IShader*) override {}
     void DeleteRenderTarget(IRenderTarget*) override {}
     void DeleteTexture(ITexture*) override {}
     bool SerializeFrom(const TreeNode&) override { return false; }

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "render/Engine.h"
+#include "render/GLTechnique.h"
+#include "tests/render/LogCapture.h"
+#include "tests/render/RecordedController.h"
+
+namespace Qx::Test {
+namespace {
+
+using OpenGL::GLTechnique;
+
+String Text(const char* text) {
+    String s;
+    s = text;
+    return s;
+}
+
+struct States {
+    bool fog, depthWrite, depthTest, colorWrite, alphaTest, wireframe;
+    Lighting lighting;
+    Blending blending;
+    Culling culling;
+    Sorting sorting;
+};
+
+States Read(const ITechnique& t) {
+    return {t.GetFog(),       t.GetDepthWrite(), t.GetDepthTest(), t.GetColorWrite(),
+            t.GetAlphaTest(), t.GetWireframe(),  t.GetLighting(),  t.GetBlending(),
+            t.GetCulling(),   t.GetSorting()};
+}
+
+bool operator==(const States& a, const States& b) {
+    return a.fog == b.fog && a.depthWrite == b.depthWrite && a.depthTest == b.depthTest &&
+           a.colorWrite == b.colorWrite && a.alphaTest == b.alphaTest && a.wireframe == b.wireframe &&
+           a.lighting == b.lighting && a.blending == b.blending && a.culling == b.culling &&
+           a.sorting == b.sorting;
+}
+
+TEST(GLTechnique, TheEngineGivesWellKnownNamesTheirStatesAndDoesNotWriteThemBack) {
+    const Lighting one = Lighting::OneSided, none = Lighting::None;
+    const struct {
+        const char* name;
+        States states;
+    } cases[] = {
+        {"Opaque", {true, true, true, true, false, false, one, Blending::None, Culling::Back, Sorting::None}},
+        {"Transparent", {true, true, true, true, true, false, one, Blending::Normal, Culling::Back, Sorting::BackToFront}},
+        {"Glow", {false, false, true, true, false, false, none, Blending::Add, Culling::Back, Sorting::None}},
+        {"Glare", {false, false, false, true, false, false, none, Blending::Add, Culling::Back, Sorting::None}},
+        {"Opaque Depth", {false, true, true, false, false, false, none, Blending::None, Culling::Back, Sorting::None}},
+        {"Transparent Depth", {false, true, true, false, true, false, none, Blending::None, Culling::Back, Sorting::None}},
+        {"Post Process", {false, false, false, true, false, false, none, Blending::None, Culling::Back, Sorting::None}},
+        {"Deferred", {false, true, true, true, true, false, none, Blending::None, Culling::Back, Sorting::None}},
+        {"Anything Else", {true, true, true, true, true, false, one, Blending::Normal, Culling::Back, Sorting::None}},
+    };
+    OpenGL::Engine engine;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ITechnique* technique = engine.GetTechnique(Text(c.name));
+        EXPECT_TRUE(Read(*technique) == c.states);
+        EXPECT_FALSE(technique->IsSerializable());
+        TreeNode out;
+        EXPECT_FALSE(technique->SerializeTo(out));
+        EXPECT_EQ(out.mChildren.GetCount(), 0u);
+    }
+}
+
+TEST(GLTechnique, MasksTakeOneBitEachAndWrapAfterThirtyTwoWithAWarning) {
+    LogCapture log;
+    std::vector<std::string> warnings;
+    for (int i = 0; i < 40; ++i) {
+        uint index = GLTechnique::GetCreatedCount();
+        GLTechnique technique(Text("T"));
+        EXPECT_EQ(technique.GetMask(), 1u << (index % 32)) << index;
+        if (index >= 32)
+            warnings.push_back("[WARNING] Number of techniques exceeded implementation limits! (32)");
+    }
+    EXPECT_EQ(log.Lines(), warnings);
+}
+
+TEST(GLTechnique, DocumentsAreReadIgnoringCaseAndWrittenWithEveryKey) {
+    GLTechnique technique(Text("Custom"));
+    TreeNode document;
+    const char text[] =
+        "Technique = Custom\n{\n fog = false\n Depth Write = false\n Lighting = two-SIDED\n"
+        " Blending = add\n Culling = front\n Sorting = front to back\n Wireframe = true\n"
+        " Unknown = 1\n Culling = None\n}\n";
+    ASSERT_TRUE(document.Load(text, uint(std::strlen(text))));
+    EXPECT_TRUE(technique.SerializeFrom(document.mChildren[0]));
+    EXPECT_TRUE(Read(technique) == (States{false, false, true, true, true, true, Lighting::TwoSided,
+                                           Blending::Add, Culling::None, Sorting::FrontToBack}));
+    TreeNode out;
+    ASSERT_TRUE(technique.SerializeTo(out));
+    const TreeNode& written = out.mChildren[0];
+    std::string lines = std::string(written.mName.GetBuffer()) + "=" + written.mValue.GetBuffer();
+    for (uint i = 0; i < written.mChildren.GetCount(); ++i)
+        lines += std::string("|") + written.mChildren[i].mName.GetBuffer() + "=" +
+                 written.mChildren[i].mValue.GetBuffer();
+    EXPECT_EQ(lines,
+              "Technique=Custom|Fog=false|Depth Write=false|Depth Test=true|Color Write=true|"
+              "Alpha Test=true|Wireframe=true|Lighting=Two-sided|Blending=Add|Culling=None|"
+              "Sorting=Front to Back");
+}
+
+TEST(GLTechnique, AnySetterMakesABuiltInTechniqueSerializable) {
+    OpenGL::Engine engine;
+    ITechnique* glow = engine.GetTechnique(Text("Glow"));
+    glow->SetCulling(Culling::Back);
+    EXPECT_TRUE(glow->IsSerializable());
+    TreeNode out;
+    EXPECT_TRUE(glow->SerializeTo(out));
+    EXPECT_EQ(out.mChildren[0].mChildren.GetCount(), 10u);
+}
+
+TEST_F(ControllerTest, PresetTechniquesApplyTheirStatesThroughTheController) {
+    OpenGL::Engine registry;
+    mController.SetFogRange(Vector2f(10.0f, 20.0f));
+    mController.SetActiveTechnique(registry.GetTechnique(Text("Opaque")), false);
+    Take();
+    mController.SetActiveTechnique(registry.GetTechnique(Text("Glare")), true);
+    EXPECT_EQ(Take(), (Lines{"Fogf(GL_FOG_START, 0)", "Fogf(GL_FOG_END, 0)", "Disable(GL_FOG)",
+                             "DepthMask(0)", "Disable(GL_DEPTH_TEST)", "Disable(GL_LIGHTING)",
+                             "BlendFunc(GL_ONE, GL_ONE)", "Enable(GL_BLEND)", "CullFace(GL_FRONT)",
+                             "Enable(GL_CULL_FACE)"}));
+    EXPECT_EQ(mController.GetActiveTechnique(), registry.GetTechnique(Text("glare")));
+}
+
+}  // namespace
+}  // namespace Qx::Test
