@@ -49,6 +49,7 @@ void Engine::Release() {
     // The controller must not keep pointing at what is destroyed below.
     ReleaseBindings();
     mVBOs.DeleteAll();
+    DestroyFonts();
 }
 
 IVBO* Engine::CreateVBO() {
@@ -117,6 +118,8 @@ bool Engine::SerializeFrom(const TreeNode& node) {
         } else if (child.mName == "Fog Range") {
             Vector2f range;
             if (child.mValue >> range) SetFogRange(range);
+        } else if (child.mName == "Font") {
+            GetFont(child.mValue)->SerializeFrom(child);
         }
     }
     return true;
@@ -134,6 +137,7 @@ bool Engine::SerializeTo(TreeNode& node) {
     const ITexture* skybox = GetActiveSkybox();
     if (skybox && skybox->GetType() == ITexture::Type::EnvironmentCubeMap)
         graphics.AddChild("Skybox").mValue = skybox->GetName();
+    SerializeFontsTo(graphics);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/PointerArray.h"
+#include "foundation/NamedPointerArray.h"
 #include "render/Controller.h"
+#include "render/GLFont.h"
 #include "render/VBO.h"
 
 namespace Qx::OpenGL {
@@ -27,7 +29,9 @@ public:
     void EndFrame() override {}
     uint Draw(Drawable drawable) override;
     IVBO* CreateVBO() override;
+    IFont* GetFont(const String& name) override;
     void DeleteVBO(IVBO* buffer) override;
+    void DeleteFont(IFont* font) override;
 
     // Reads the "Graphics" section (or a document holding one); false before Init.
     bool SerializeFrom(const TreeNode& node) override;
@@ -41,10 +45,17 @@ private:
     uint DrawGrid();
     bool CanQueryOcclusion() const;
 
+    // Fonts: the registry's share of Release and SerializeTo.
+    void DestroyFonts();
+    void SerializeFontsTo(TreeNode& graphics);
+
     // Id of the thread that ran Init; 0 while not initialised.
     uint mThread = 0;
     uint mQuery = 0;
     PointerArray<VBO> mVBOs;
+
+    // Fonts by name; the array's lock guards find-or-create and writing out.
+    NamedPointerArray<GLFont> mFonts;
 };
 
 }  // namespace Qx::OpenGL

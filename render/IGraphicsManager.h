@@ -4,6 +4,7 @@
 #include "foundation/Vector2i.h"
 #include "foundation/Vector3f.h"
 #include "render/Enums.h"
+#include "render/IFont.h"
 #include "render/IVBO.h"
 
 namespace Qx {
@@ -28,7 +29,11 @@ public:
     // Returns the triangle or line count of the shape.
     virtual uint Draw(Drawable drawable) = 0;
     virtual IVBO* CreateVBO() = 0;
+    // Finds the font by name, ignoring letter case, or makes it.
+    virtual IFont* GetFont(const String& name) = 0;
     virtual void DeleteVBO(IVBO* buffer) = 0;
+    // Frees the font's atlas; the font stays registered under its name.
+    virtual void DeleteFont(IFont* font) = 0;
 
 protected:
     ~IGraphicsManager() = default;

@@ -35,7 +35,9 @@ public:
     void EndFrame() override {}
     uint Draw(Drawable) override { return 0; }
     IVBO* CreateVBO() override { return nullptr; }
+    IFont* GetFont(const String&) override { return nullptr; }
     void DeleteVBO(IVBO*) override {}
+    void DeleteFont(IFont*) override {}
 
     void SetFog(bool) override {}
     void SetDepthWrite(bool) override {}

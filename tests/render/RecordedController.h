@@ -28,7 +28,9 @@ public:
     void EndFrame() override {}
     uint Draw(Drawable) override { return 0; }
     IVBO* CreateVBO() override { return nullptr; }
+    IFont* GetFont(const String&) override { return nullptr; }
     void DeleteVBO(IVBO*) override {}
+    void DeleteFont(IFont*) override {}
     bool SerializeFrom(const TreeNode&) override { return false; }
     bool SerializeTo(TreeNode&) override { return false; }
 
