@@ -69,6 +69,7 @@ public:
     // Not part of the graphics interface: techniques and Clear read them.
     bool GetColorWrite() const { return mColorWrite; }
     IRenderTarget* GetActiveRenderTarget() const { return mActiveTarget; }
+    bool IsPerspective() const { return mPerspective; }
     bool GetAlphaTest() const override { return mAlphaTest; }
     bool GetStencilTest() const override { return mStencilTest; }
     bool GetWireframe() const override { return mWireframe; }

@@ -50,6 +50,7 @@ void Engine::Release() {
     ReleaseBindings();
     mVBOs.DeleteAll();
     DestroyFonts();
+    ReleaseTargetsAndTextures();
 }
 
 IVBO* Engine::CreateVBO() {
@@ -85,19 +86,24 @@ void Engine::Clear(bool color, bool depth, bool stencil) {
     bool depthWrite = GetDepthWrite();
     bool depthTest = GetDepthTest();
     bool colorWrite = GetColorWrite();
-    GLbitfield mask = 0;
-    if (color) {
-        SetColorWrite(true);
-        const Color4f& background = target ? target->GetBackgroundColor() : GetBackgroundColor();
-        GL().ClearColor(background.r, background.g, background.b, background.a);
-        mask |= GL_COLOR_BUFFER_BIT;
+    if (ClearsWithSkybox()) {
+        ClearBehindSkybox(color, depth, stencil);
+    } else {
+        GLbitfield mask = 0;
+        if (color) {
+            SetColorWrite(true);
+            const Color4f& background =
+                target ? target->GetBackgroundColor() : GetBackgroundColor();
+            GL().ClearColor(background.r, background.g, background.b, background.a);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            mask |= GL_DEPTH_BUFFER_BIT;
+            SetDepthWrite(true);
+        }
+        if (stencil) mask |= GL_STENCIL_BUFFER_BIT;
+        if (mask) GL().Clear(mask);
     }
-    if (depth) {
-        mask |= GL_DEPTH_BUFFER_BIT;
-        SetDepthWrite(true);
-    }
-    if (stencil) mask |= GL_STENCIL_BUFFER_BIT;
-    if (mask) GL().Clear(mask);
     if (GetColorWrite() != colorWrite) SetColorWrite(colorWrite);
     if (GetDepthWrite() != depthWrite) SetDepthWrite(depthWrite);
     if (GetDepthTest() != depthTest) SetDepthTest(depthTest);
@@ -105,10 +111,12 @@ void Engine::Clear(bool color, bool depth, bool stencil) {
 
 bool Engine::SerializeFrom(const TreeNode& node) {
     if (!mThread) return false;
+    String skybox;
     for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
         const TreeNode& child = node.mChildren[i];
         // Both a whole document and its "Graphics" section may be passed in.
         if (child.mName == "Graphics") return SerializeFrom(child);
+        if (ReadTextureEntry(child, skybox)) continue;
         if (child.mName == "Default AF" || child.mName == "Anisotropic Filter") {
             int level = 0;
             if (child.mValue >> level) SetDefaultAF(uint(level));
@@ -122,6 +130,7 @@ bool Engine::SerializeFrom(const TreeNode& node) {
             GetFont(child.mValue)->SerializeFrom(child);
         }
     }
+    if (skybox.IsValid()) SetActiveSkybox(GetTexture(skybox));
     return true;
 }
 
@@ -137,6 +146,7 @@ bool Engine::SerializeTo(TreeNode& node) {
     const ITexture* skybox = GetActiveSkybox();
     if (skybox && skybox->GetType() == ITexture::Type::EnvironmentCubeMap)
         graphics.AddChild("Skybox").mValue = skybox->GetName();
+    WriteTextures(graphics);
     SerializeFontsTo(graphics);
     return true;
 }

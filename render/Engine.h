@@ -1,9 +1,11 @@
 #pragma once
 
-#include "foundation/PointerArray.h"
 #include "foundation/NamedPointerArray.h"
+#include "foundation/PointerArray.h"
 #include "render/Controller.h"
+#include "render/FBO.h"
 #include "render/GLFont.h"
+#include "render/GLTexture.h"
 #include "render/VBO.h"
 
 namespace Qx::OpenGL {
@@ -39,11 +41,30 @@ public:
 
     bool IsInitialized() const { return mThread != 0; }
 
+    // Render targets, textures and the sky box (EngineTextures.cpp).
+    IRenderTarget* CreateRenderTarget() override;
+    ITexture* GetTexture(const String& name) override;
+    void DeleteRenderTarget(IRenderTarget* target) override;
+    void DeleteTexture(ITexture* texture) override;
+
 private:
     uint DrawQuad(const float (&texCoords)[8]);
     uint DrawPlane();
     uint DrawGrid();
     bool CanQueryOcclusion() const;
+
+    // Render targets, textures and the sky box (EngineTextures.cpp).
+    uint DrawSkybox();
+    void FillSkyBuffers();
+    // Whether Clear draws the sky box in place of the colour clear.
+    bool ClearsWithSkybox() const;
+    // Clears depth and stencil and draws the sky box where colour would be cleared.
+    void ClearBehindSkybox(bool color, bool depth, bool stencil);
+    // A "Skybox" or "Texture" entry of the "Graphics" section; false for
+    // other entries. The sky-box name is remembered for after the section.
+    bool ReadTextureEntry(const TreeNode& entry, String& skybox);
+    void WriteTextures(TreeNode& graphics);
+    void ReleaseTargetsAndTextures();
 
     // Fonts: the registry's share of Release and SerializeTo.
     void DestroyFonts();
@@ -53,6 +74,12 @@ private:
     uint mThread = 0;
     uint mQuery = 0;
     PointerArray<VBO> mVBOs;
+
+    // Render targets, textures and the sky box.
+    VBO mSkyVertices;
+    VBO mSkyIndices;
+    PointerArray<FBO> mTargets;
+    NamedPointerArray<GLTexture> mTextures;
 
     // Fonts by name; the array's lock guards find-or-create and writing out.
     NamedPointerArray<GLFont> mFonts;

@@ -18,6 +18,8 @@ constexpr float kInvertedQuad[8] = {0, 1, 0, 0, 1, 0, 1, 1};
 
 uint Engine::Draw(Drawable drawable) {
     switch (drawable) {
+        case Drawable::Skybox:
+            return DrawSkybox();
         case Drawable::FullscreenQuad:
             return DrawQuad(kUprightQuad);
         case Drawable::InvertedQuad:

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/String.h"
 #include "foundation/Types.h"
 #include "foundation/Vector2i.h"
 #include "foundation/Vector3f.h"
 #include "render/Enums.h"
 #include "render/IFont.h"
+#include "render/IRenderTarget.h"
+#include "render/ITexture.h"
 #include "render/IVBO.h"
 
 namespace Qx {
@@ -29,9 +32,16 @@ public:
     // Returns the triangle or line count of the shape.
     virtual uint Draw(Drawable drawable) = 0;
     virtual IVBO* CreateVBO() = 0;
+    virtual IRenderTarget* CreateRenderTarget() = 0;
+    // Finds the texture by name (letter case ignored) or creates it, which
+    // loads the image of that name.
+    virtual ITexture* GetTexture(const String& name) = 0;
     // Finds the font by name, ignoring letter case, or makes it.
     virtual IFont* GetFont(const String& name) = 0;
     virtual void DeleteVBO(IVBO* buffer) = 0;
+    virtual void DeleteRenderTarget(IRenderTarget* target) = 0;
+    // Releases the texture's content; the name stays registered.
+    virtual void DeleteTexture(ITexture* texture) = 0;
     // Frees the font's atlas; the font stays registered under its name.
     virtual void DeleteFont(IFont* font) = 0;
 

@@ -28,8 +28,12 @@ public:
     void EndFrame() override {}
     uint Draw(Drawable) override { return 0; }
     IVBO* CreateVBO() override { return nullptr; }
+    IRenderTarget* CreateRenderTarget() override { return nullptr; }
+    ITexture* GetTexture(const String&) override { return nullptr; }
     IFont* GetFont(const String&) override { return nullptr; }
     void DeleteVBO(IVBO*) override {}
+    void DeleteRenderTarget(IRenderTarget*) override {}
+    void DeleteTexture(ITexture*) override {}
     void DeleteFont(IFont*) override {}
     bool SerializeFrom(const TreeNode&) override { return false; }
     bool SerializeTo(TreeNode&) override { return false; }

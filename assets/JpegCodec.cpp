@@ -1,0 +1,112 @@
+#include "assets/JpegCodec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "assets/Image.h"
+
+namespace Qx::Codec {
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr mManager;
+    std::jmp_buf mAbandon;
+};
+
+void AbandonDecode(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->mAbandon, 1);
+}
+
+void IgnoreMessage(j_common_ptr) {}
+
+void DoNothing(j_decompress_ptr) {}
+
+// The whole file is already in the buffer: there is never more to come.
+boolean NoMoreInput(j_decompress_ptr) {
+    return FALSE;
+}
+
+void SkipInput(j_decompress_ptr info, long count) {
+    jpeg_source_mgr& source = *info->src;
+    if (count <= 0) return;
+    size_t skipped =
+        size_t(count) < source.bytes_in_buffer ? size_t(count) : source.bytes_in_buffer;
+    source.next_input_byte += skipped;
+    source.bytes_in_buffer -= skipped;
+}
+
+void SetMemorySource(jpeg_decompress_struct& info, jpeg_source_mgr& source, const byte* data,
+                     uint size) {
+    source.next_input_byte = data;
+    source.bytes_in_buffer = size;
+    source.init_source = &DoNothing;
+    source.fill_input_buffer = &NoMoreInput;
+    source.skip_input_data = &SkipInput;
+    source.resync_to_restart = &jpeg_resync_to_restart;
+    source.term_source = &DoNothing;
+    info.src = &source;
+}
+
+uint FormatOfComponents(int components) {
+    switch (components) {
+        case 1: return uint(Image::Format::Alpha);
+        case 2: return uint(Image::Format::Luminance);
+        case 3: return uint(Image::Format::RGB);
+        default: return 0;
+    }
+}
+
+// Reads scanlines from the top of the picture into the rows from the last
+// upwards. Rows a truncated file never delivers are left black.
+void ReadScanlines(jpeg_decompress_struct& info, CodecOutput& output, uint stride) {
+    byte* pixels = output.mPixels.GetBuffer();
+    uint height = output.mHeight;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + size_t(height - 1 - info.output_scanline) * stride;
+        if (jpeg_read_scanlines(&info, &row, 1) == 0) break;
+    }
+    uint rowsLeft = height - info.output_scanline;
+    std::memset(pixels, 0, size_t(rowsLeft) * stride);
+}
+
+// A library error jumps back here; this frame holds nothing that needs
+// destroying, the caller owns everything.
+bool ReadImage(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr& source,
+               const byte* data, uint size, CodecOutput& output) {
+    if (setjmp(errors.mAbandon)) return false;
+    jpeg_create_decompress(&info);
+    SetMemorySource(info, source, data, size);
+    jpeg_read_header(&info, TRUE);
+    // The header's size is checked before the library sizes its own buffers.
+    if (!CodecOutput::IsWithinBound(info.image_width, info.image_height, info.num_components))
+        return false;
+    jpeg_start_decompress(&info);
+    uint components = uint(info.output_components);
+    uint format = FormatOfComponents(info.output_components);
+    if (!output.Allocate(info.output_width, info.output_height, components, format)) return false;
+    ReadScanlines(info, output, info.output_width * components);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const byte* data, uint size, const String&, CodecOutput& output) {
+    static const byte kJfifStart[4] = {0xFF, 0xD8, 0xFF, 0xE0};
+    if (size < 4 || std::memcmp(data, kJfifStart, 4) != 0) return false;
+    // Zeroed so that destroying is safe however early an error struck.
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.mManager);
+    errors.mManager.error_exit = &AbandonDecode;
+    errors.mManager.output_message = &IgnoreMessage;
+    jpeg_source_mgr source{};
+    bool decoded = ReadImage(info, errors, source, data, size, output);
+    jpeg_destroy_decompress(&info);
+    if (!decoded) output.Clear();
+    return decoded;
+}
+
+}  // namespace Qx::Codec

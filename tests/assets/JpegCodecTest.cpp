@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "assets/Image.h"
+#include "tests/assets/ImageFixtures.h"
+#include "tests/render/LogCapture.h"
+
+namespace Qx {
+namespace {
+
+using Format = Image::Format;
+using Bytes = std::vector<byte>;
+using Lines = std::vector<std::string>;
+
+const uint kJfifHeader = 0xe0ffd8ff;
+
+bool Decode(Image& image, const std::string& bytes) {
+    return image.Load(bytes.data(), uint(bytes.size()));
+}
+
+// A picture whose top half (whole 8 x 8 blocks) has one value per component
+// and whose bottom half has another. Flat blocks survive JPEG at full
+// quality, so the decoded values can be compared closely.
+Test::JpegPicture TwoHalves(int components, J_COLOR_SPACE space, const Bytes& top,
+                            const Bytes& bottom, uint width = 16, uint height = 32) {
+    Qx::Test::JpegPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.components = components;
+    picture.colorSpace = space;
+    for (uint y = 0; y < height; ++y)
+        for (uint x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c)
+                picture.samples.push_back(y < height / 2 ? top[c] : bottom[c]);
+    return picture;
+}
+
+// The decoded component values of one row in memory, checked against the
+// expected value of every pixel within `tolerance`.
+void ExpectRow(const Image& image, uint row, uint components, const Bytes& expected,
+               int tolerance) {
+    const byte* pixels = image.GetPixels() + size_t(row) * image.GetWidth() * components;
+    for (uint x = 0; x < image.GetWidth(); ++x)
+        for (uint c = 0; c < components; ++c)
+            ASSERT_NEAR(int(pixels[x * components + c]), int(expected[c]), tolerance)
+                << "row " << row << " pixel " << x << " component " << c;
+}
+
+TEST(JpegCodecTest, ComponentCountsGiveTheFormatAndRowsAreStoredBottomFirst) {
+    struct Case {
+        const char* name;
+        int components;
+        J_COLOR_SPACE space;
+        Format format;
+        Bytes top, bottom;
+        int tolerance;  // colour conversion may round by a step or two
+    };
+    const Case cases[] = {
+        {"grey", 1, JCS_GRAYSCALE, Format::Alpha, {230}, {20}, 0},
+        {"two components", 2, JCS_UNKNOWN, Format::Luminance, {200, 40}, {10, 250}, 0},
+        {"colour", 3, JCS_RGB, Format::RGB, {250, 10, 10}, {10, 10, 250}, 2},
+        {"four components", 4, JCS_CMYK, Format::Invalid, {10, 20, 30, 200}, {200, 30, 20, 10}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qx::Test::LogCapture log;
+        Image image;
+        ASSERT_TRUE(
+            Decode(image, Qx::Test::EncodeJpeg(TwoHalves(c.components, c.space, c.top, c.bottom))));
+        EXPECT_EQ(image.GetWidth(), 16u);
+        EXPECT_EQ(image.GetHeight(), 32u);
+        EXPECT_EQ(image.GetDepth(), 1u);
+        EXPECT_EQ(image.GetFormat(), uint(c.format));
+        EXPECT_EQ(image.GetSize(), 16u * 32u * c.components);
+        ExpectRow(image, 0, c.components, c.bottom, c.tolerance);
+        ExpectRow(image, 15, c.components, c.bottom, c.tolerance);
+        ExpectRow(image, 16, c.components, c.top, c.tolerance);
+        ExpectRow(image, 31, c.components, c.top, c.tolerance);
+        EXPECT_EQ(log.Lines(), Lines());
+    }
+}
+
+TEST(JpegCodecTest, ExifFileIsNotRecognised) {
+    Qx::Test::JpegPicture picture = TwoHalves(3, JCS_RGB, {1, 2, 3}, {4, 5, 6});
+    picture.jfif = false;
+    picture.exif = true;
+    std::string exif = Qx::Test::EncodeJpeg(picture);
+    ASSERT_EQ(exif.substr(0, 4), "\xFF\xD8\xFF\xE1");
+    Qx::Test::LogCapture log;
+    Image image;
+    EXPECT_FALSE(Decode(image, exif));
+    EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(0xe1ffd8ff));
+}
+
+TEST(JpegCodecTest, BrokenHeadersAreRefusedSilentlyByTheCodec) {
+    const std::string good = Qx::Test::EncodeJpeg(TwoHalves(1, JCS_GRAYSCALE, {200}, {50}));
+    const size_t frame = good.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    std::string zeroHeight = good;
+    Qx::Test::SetJpegSize(zeroHeight, 16, 0);
+    std::string badPrecision = good;
+    badPrecision[frame + 4] = 3;
+    std::string noFrame = good;
+    noFrame[frame + 1] = char(0xC3);  // lossless frames are not supported here
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"start only", good.substr(0, 6)},
+        {"inside the header", good.substr(0, frame + 6)},
+        {"before the scan", good.substr(0, good.find("\xFF\xDA"))},
+        {"zero height", zeroHeight},
+        {"bad precision", badPrecision},
+        {"unsupported frame", noFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qx::Test::LogCapture log;
+        Image image;
+        EXPECT_FALSE(Decode(image, c.bytes));
+        EXPECT_EQ(image.GetPixels(), nullptr);
+        EXPECT_EQ(image.GetWidth(), 0u);
+        EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kJfifHeader));
+    }
+}
+
+TEST(JpegCodecTest, FileCutInsideTheScanKeepsTheRowsReadAndLeavesTheRestBlack) {
+    const std::string good = Qx::Test::EncodeJpeg(TwoHalves(1, JCS_GRAYSCALE, {200}, {90}, 64, 64));
+    Image image;
+    const size_t scan = good.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    ASSERT_TRUE(Decode(image, good.substr(0, scan + (good.size() - scan) / 2)));
+    ASSERT_EQ(image.GetWidth(), 64u);
+    ASSERT_EQ(image.GetHeight(), 64u);
+    EXPECT_EQ(image.GetFormat(), uint(Format::Alpha));
+    ExpectRow(image, 63, 1, {200}, 0);  // the picture's top row was read
+    ExpectRow(image, 0, 1, {0}, 0);     // its bottom row never arrived
+}
+
+TEST(JpegCodecTest, HeaderSizesBeyondTheBoundAreRefused) {
+    struct Case {
+        uint width, height;
+    };
+    const Case cases[] = {{16385, 8}, {8, 16385}, {65500, 65500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        std::string jpeg = Qx::Test::EncodeJpeg(TwoHalves(3, JCS_RGB, {1, 2, 3}, {4, 5, 6}, 8, 8));
+        Qx::Test::SetJpegSize(jpeg, c.width, c.height);
+        Qx::Test::LogCapture log;
+        Image image;
+        EXPECT_FALSE(Decode(image, jpeg));
+        EXPECT_EQ(image.GetPixels(), nullptr);
+        EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kJfifHeader));
+    }
+}
+
+TEST(JpegCodecTest, LongestSideWithinTheBoundDecodes) {
+    Image image;
+    ASSERT_TRUE(
+        Decode(image, Qx::Test::EncodeJpeg(TwoHalves(1, JCS_GRAYSCALE, {255}, {0}, 16384, 16))));
+    EXPECT_EQ(image.GetWidth(), 16384u);
+    ExpectRow(image, 15, 1, {255}, 0);
+    ExpectRow(image, 0, 1, {0}, 0);
+}
+
+}  // namespace
+}  // namespace Qx
