@@ -50,6 +50,7 @@ void Engine::Release() {
     ReleaseBindings();
     mVBOs.DeleteAll();
     ReleaseShading();
+    DestroyFonts();
     ReleaseTargetsAndTextures();
 }
 
@@ -126,6 +127,8 @@ bool Engine::SerializeFrom(const TreeNode& node) {
         } else if (child.mName == "Fog Range") {
             Vector2f range;
             if (child.mValue >> range) SetFogRange(range);
+        } else if (child.mName == "Font") {
+            GetFont(child.mValue)->SerializeFrom(child);
         } else {
             ReadShadingEntry(child);
         }
@@ -149,6 +152,7 @@ bool Engine::SerializeTo(TreeNode& node) {
     WriteTechniques(graphics);
     WriteTextures(graphics);
     WriteMaterials(graphics);
+    SerializeFontsTo(graphics);
     WriteShaders(graphics);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "foundation/PointerArray.h"
 #include "render/Controller.h"
 #include "render/FBO.h"
+#include "render/GLFont.h"
 #include "render/GLMaterial.h"
 #include "render/GLShader.h"
 #include "render/GLTechnique.h"
@@ -33,7 +34,9 @@ public:
     void EndFrame() override {}
     uint Draw(Drawable drawable) override;
     IVBO* CreateVBO() override;
+    IFont* GetFont(const String& name) override;
     void DeleteVBO(IVBO* buffer) override;
+    void DeleteFont(IFont* font) override;
 
     // Techniques, materials and shaders (EngineShading.cpp).
     ITechnique* GetTechnique(const String& name) override;
@@ -84,6 +87,9 @@ private:
     void WriteMaterials(TreeNode& graphics);
     void WriteShaders(TreeNode& graphics);
     void ReleaseShading();
+    // Fonts: the registry's share of Release and SerializeTo.
+    void DestroyFonts();
+    void SerializeFontsTo(TreeNode& graphics);
 
     // Id of the thread that ran Init; 0 while not initialised.
     uint mThread = 0;
@@ -99,6 +105,7 @@ private:
     NamedPointerArray<GLMaterial> mMaterials;
     NamedPointerArray<GLTexture> mTextures;
     NamedPointerArray<GLShader> mShaders;
+    NamedPointerArray<GLFont> mFonts;
 };
 
 }  // namespace Qx::OpenGL

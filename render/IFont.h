@@ -1,9 +1,13 @@
 #pragma once
 
+#include "assets/UIVertex.h"
+#include "foundation/Array.h"
+#include "foundation/Color4ub.h"
 #include "foundation/String.h"
 #include "foundation/Thread.h"
 #include "foundation/TreeNode.h"
 #include "foundation/Types.h"
+#include "foundation/Vector3f.h"
 #include "render/ITexture.h"
 
 namespace Qx {
@@ -28,6 +32,10 @@ public:
     // How many characters fit into the width.
     virtual uint CountChars(const String& text, uint width, uint start, uint end, bool backwards,
                             bool roundToNearest) = 0;
+    // Appends four vertices (one cell-sized quad) per character of
+    // [start, end); false when that range is empty.
+    virtual bool Print(Array<UIVertex>& vertices, const Vector3f& position, const Color4ub& color,
+                       const String& text, uint start, uint end) = 0;
     virtual bool IsSerializable() const = 0;
     virtual void SetSerializable(bool serializable) = 0;
     virtual bool SerializeFrom(const TreeNode& node) = 0;

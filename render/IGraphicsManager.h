@@ -5,6 +5,7 @@
 #include "foundation/Vector2i.h"
 #include "foundation/Vector3f.h"
 #include "render/Enums.h"
+#include "render/IFont.h"
 #include "render/IRenderTarget.h"
 #include "render/ITexture.h"
 #include "render/IMaterial.h"
@@ -41,6 +42,7 @@ public:
     virtual IMaterial* GetMaterial(const String& name) = 0;
     virtual ITexture* GetTexture(const String& name) = 0;
     virtual IShader* GetShader(const String& name) = 0;
+    virtual IFont* GetFont(const String& name) = 0;
     virtual void DeleteVBO(IVBO* buffer) = 0;
     virtual void DeleteRenderTarget(IRenderTarget* target) = 0;
     // Techniques stay as they are; materials, textures and shaders lose their
@@ -49,6 +51,8 @@ public:
     virtual void DeleteMaterial(IMaterial* material) = 0;
     virtual void DeleteTexture(ITexture* texture) = 0;
     virtual void DeleteShader(IShader* shader) = 0;
+    // Frees the font's atlas; the font stays registered under its name.
+    virtual void DeleteFont(IFont* font) = 0;
 
 protected:
     ~IGraphicsManager() = default;

@@ -9,7 +9,7 @@ QX_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick
 )
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/UIVertex.h"
 #include "platform/IEventHandler.h"
 
 namespace Qx {
@@ -10,6 +11,9 @@ class TreeNode;
 // event before the application, and is updated and drawn once per frame.
 class IUI : public IEventHandler {
 public:
+    // One corner of a UI quad as the render queues and fonts write it.
+    using Vertex = UIVertex;
+
     void OnResize(const Vector2i&) override {}
     void OnDraw() override {}
     ~IUI() override = default;

@@ -30,6 +30,7 @@ public:
     IVBO* CreateVBO() override { return nullptr; }
     IRenderTarget* CreateRenderTarget() override { return nullptr; }
     ITexture* GetTexture(const String&) override { return nullptr; }
+    IFont* GetFont(const String&) override { return nullptr; }
     void DeleteVBO(IVBO*) override {}
     ITechnique* GetTechnique(const String&) override { return nullptr; }
     IMaterial* GetMaterial(const String&) override { return nullptr; }
@@ -39,6 +40,7 @@ public:
     void DeleteShader(IShader*) override {}
     void DeleteRenderTarget(IRenderTarget*) override {}
     void DeleteTexture(ITexture*) override {}
+    void DeleteFont(IFont*) override {}
     bool SerializeFrom(const TreeNode&) override { return false; }
     bool SerializeTo(TreeNode&) override { return false; }
 
