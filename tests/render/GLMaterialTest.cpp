@@ -70,6 +70,22 @@ TEST_F(GLMaterialTest, DocumentsSetColoursShininessAndPerTechniqueShaders) {
     EXPECT_EQ(hidden->GetVisibleParams(opaque), nullptr);
 }
 
+TEST_F(GLMaterialTest, TextureKeysNameAUnitAfterOneSpace) {
+    IMaterial* stone = Read("Stone",
+                            "Material = Stone\n{\n Technique = Opaque\n {\n"
+                            "  Texture 3 = Stone Normal\n  Texture 0 = Stone Colour\n"
+                            "  Texture = ignored\n  Textures 1 = ignored\n  Texture 2x = ignored\n"
+                            " }\n}\n");
+    ITechniqueParams* params = stone->GetTechniqueParams(mEngine.GetTechnique(Text("Opaque")));
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->GetTexture(0), mEngine.GetTexture(Text("stone colour")));
+    EXPECT_EQ(params->GetTexture(1), nullptr);
+    EXPECT_EQ(params->GetTexture(2), nullptr);
+    EXPECT_EQ(params->GetTexture(3), mEngine.GetTexture(Text("Stone Normal")));
+    EXPECT_EQ(params->GetTexture(4), nullptr);
+    EXPECT_EQ(params->GetAllTextures().GetCount(), 4u);
+}
+
 TEST_F(GLMaterialTest, DeletingParametersClearsOnlyThatTechniquesBit) {
     IMaterial* material = mEngine.GetMaterial(Text("Mixed"));
     const ITechnique* techniques[3] = {mEngine.GetTechnique(Text("A")), mEngine.GetTechnique(Text("B")),

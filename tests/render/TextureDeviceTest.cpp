@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GLContext.h"
 #include "render/DeviceInfo.h"
 #include "render/Engine.h"
 #include "tests/render/GLContext.h"
@@ -20,7 +21,7 @@ using Pixel = std::vector<int>;
 // The texture parameter queries are not part of the engine's table.
 GLint TexParameter(GLenum target, GLenum name) {
     using Query = void(APIENTRY*)(GLenum, GLenum, GLint*);
-    auto get = reinterpret_cast<Query>(GLContext::Lookup("glGetTexParameteriv"));
+    auto get = reinterpret_cast<Query>(System::GetGLProcAddress("glGetTexParameteriv"));
     GLint value = -1;
     get(target, name, &value);
     return value;
@@ -28,7 +29,7 @@ GLint TexParameter(GLenum target, GLenum name) {
 
 std::vector<GLfloat> TexParameterFloats(GLenum target, GLenum name, int count) {
     using Query = void(APIENTRY*)(GLenum, GLenum, GLfloat*);
-    auto get = reinterpret_cast<Query>(GLContext::Lookup("glGetTexParameterfv"));
+    auto get = reinterpret_cast<Query>(System::GetGLProcAddress("glGetTexParameterfv"));
     std::vector<GLfloat> values(count, -1.0f);
     get(target, name, values.data());
     return values;
