@@ -85,8 +85,9 @@ TEST_F(CubeMapOnDevice, FaceOfAnotherSizeIsRefusedWithAWarning) {
     EXPECT_EQ(mLog.Lines(), (Lines{"[WARNING] Width and height parameters didn't match on a "
                                    "potential cube map texture 'Odd Sky'"}));
 
-    // A first face that is not square is no cube map either, without a warning.
-    ASSERT_TRUE(WriteSolidPng("pz.png", 4, 8, 0, 0, 0));
+    // A +X face (the first in device order) that is not square is no cube
+    // map either, and no warning is given.
+    ASSERT_TRUE(WriteSolidPng("px.png", 4, 8, 0, 0, 0));
     EXPECT_FALSE(SetFaces(sky));
     EXPECT_EQ(mLog.Lines().size(), 1u);
 }

@@ -25,10 +25,10 @@ protected:
         ASSERT_TRUE(WriteSolidPng("wide.png", 8, 4, 0, 0, 255));
     }
 
-    static TreeNode Parse(const char* text) {
-        TreeNode document;
-        EXPECT_TRUE(document.Load(text, uint(std::string(text).size())));
-        return document;
+    // The document's first entry.
+    const TreeNode& Parse(const char* text) {
+        EXPECT_TRUE(mDocument.Load(text, uint(std::string(text).size())));
+        return mDocument.mChildren[0];
     }
 
     // Every child below `node` as "name = value" lines, depth first.
@@ -44,16 +44,17 @@ protected:
     }
 
     LogCapture mLog;
+    TreeNode mDocument;
 };
 
 TEST_F(GLTextureDocumentTest, CubeMapIsReadAndWrittenBack) {
-    TreeNode document = Parse(
+    const TreeNode& entry = Parse(
         "Texture = Sky\n{\n"
         "    Positive X = a.png\n    Negative X = b.png\n    Positive Y = a.png\n"
         "    Negative Y = b.png\n    Positive Z = a.png\n    negative z = b.png\n"
         "    Format = rgba\n    Filtering = Linear\n    Unknown = 1\n}\n");
     GLTexture sky("Sky");
-    ASSERT_TRUE(sky.SerializeFrom(document.mChildren[0]));
+    ASSERT_TRUE(sky.SerializeFrom(entry));
     EXPECT_EQ(sky.GetType(), ITexture::Type::EnvironmentCubeMap);
     EXPECT_EQ(sky.GetFormat(), ITexture::Format::RGBA);
     EXPECT_EQ(sky.GetFiltering(), ITexture::Filter::Linear);
@@ -70,12 +71,12 @@ TEST_F(GLTextureDocumentTest, CubeMapIsReadAndWrittenBack) {
 }
 
 TEST_F(GLTextureDocumentTest, FaceOfAnotherSizeIsDroppedLeavingATwoDimensionalTexture) {
-    TreeNode document = Parse(
+    const TreeNode& entry = Parse(
         "Texture = Patchy\n{\n"
         "    Source = a.png\n    Negative X = wide.png\n    Positive Y = b.png\n"
         "    Negative Y = a.png\n    Positive Z = b.png\n    Negative Z = a.png\n}\n");
     GLTexture texture("Patchy");
-    ASSERT_TRUE(texture.SerializeFrom(document.mChildren[0]));
+    ASSERT_TRUE(texture.SerializeFrom(entry));
     EXPECT_EQ(texture.GetType(), ITexture::Type::TwoDimensional);
     EXPECT_EQ(texture.GetFormat(), ITexture::Format::RGB);
     EXPECT_EQ(mLog.Lines(), (Lines{"[WARNING] Width and height parameters didn't match on a "
@@ -92,10 +93,10 @@ TEST_F(GLTextureDocumentTest, TextureLoadedByItsNameIgnoresTheDocument) {
     GLTexture stone("stone.png");
     ASSERT_TRUE(stone.IsValid());
     EXPECT_FALSE(stone.IsSerializable());
-    TreeNode document = Parse(
+    const TreeNode& entry = Parse(
         "Texture = stone.png\n{\n    Source = wide.png\n    Format = Alpha\n"
         "    Filtering = Nearest\n    Wrap Mode = Mirror\n}\n");
-    EXPECT_TRUE(stone.SerializeFrom(document.mChildren[0]));
+    EXPECT_TRUE(stone.SerializeFrom(entry));
     EXPECT_EQ(stone.GetSize(), Vector2i(2, 2));
     EXPECT_EQ(stone.GetFormat(), ITexture::Format::RGB);
     EXPECT_EQ(stone.GetFiltering(), ITexture::Filter::Default);
@@ -106,11 +107,11 @@ TEST_F(GLTextureDocumentTest, TextureLoadedByItsNameIgnoresTheDocument) {
 }
 
 TEST_F(GLTextureDocumentTest, MissingSourceLeavesAnEmptyTextureThatIsNotWritten) {
-    TreeNode document = Parse(
+    const TreeNode& entry = Parse(
         "Texture = Lost\n{\n    Source = nowhere.png\n    Wrap Mode = Clamp to Zero\n"
         "    Serializable = false\n}\n");
     GLTexture lost("Lost");
-    EXPECT_FALSE(lost.SerializeFrom(document.mChildren[0]));
+    EXPECT_FALSE(lost.SerializeFrom(entry));
     EXPECT_FALSE(lost.IsValid());
     EXPECT_FALSE(lost.IsSerializable());
     EXPECT_EQ(lost.GetWrapMode(), ITexture::WrapMode::ClampToZero);
