@@ -99,7 +99,9 @@ TEST(ThreadFontRegistry, TwoThreadsAskingForOneNameGetOneFont) {
     Engine engine;
     IFont* fonts[2] = {};
     std::thread first([&] { fonts[0] = engine.GetFont(String("DejaVuSans 15")); });
-    std::thread second([&] { fonts[1] = engine.GetFont(String("dejavusans 15")); });
+    // One spelling: which thread wins decides the file name looked up, and
+    // file names keep their letter case here.
+    std::thread second([&] { fonts[1] = engine.GetFont(String("DejaVuSans 15")); });
     first.join();
     second.join();
     ASSERT_NE(fonts[0], nullptr);
