@@ -29,7 +29,7 @@ public:
     };
 
     // What one client array was last specified with. The pointer starts at a
-    // value no caller passes, so the first real specification always reaches
+    // value no caller passes, so the first real array setting always reaches
     // the device.
     struct ArrayState {
         const IVBO* mBuffer = nullptr;
@@ -166,7 +166,7 @@ protected:
     // textures, arrays) and forgets the technique, material and sky box, for
     // when the resources themselves are about to be destroyed.
     void ReleaseBindings();
-    // Makes the next array specification from this buffer reach the device
+    // Makes the next array setting from this buffer reach the device
     // even if a new buffer later lives at the same address.
     void ForgetBuffer(const IVBO* buffer);
 

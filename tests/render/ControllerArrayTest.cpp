@@ -77,7 +77,7 @@ TEST_F(ControllerTest, ClientArraysAreSpecifiedOnlyWhenTheirSourceChanges) {
 
         test.mFromMemory(controller, memory, 12);
         EXPECT_EQ(Take(), (Lines{test.mEnable, test.mSpecify("12", "0x1000")}));
-        // Another stride for the same memory keeps the old specification.
+        // Another stride for the same memory keeps the old array setting.
         test.mFromMemory(controller, memory, 24);
         EXPECT_EQ(Take(), Lines());
         test.mFromMemory(controller, otherMemory, 12);
