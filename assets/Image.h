@@ -11,9 +11,8 @@ namespace Qx {
 // the codec says otherwise, as texture uploads expect.
 class Image {
 public:
-    // Pixel format codes. They are the renderer's texture format codes
-    // (ITexture::Format); the assets layer sits below the renderer and so
-    // keeps its own copy of the numbers.
+    // Pixel format codes, shared with the renderer's textures
+    // (ITexture::Format is this type).
     enum class Format : uint {
         Invalid = 0,
         Alpha = 1,

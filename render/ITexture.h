@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/Image.h"
 #include "foundation/String.h"
 #include "foundation/TreeNode.h"
 #include "foundation/Types.h"
@@ -23,25 +24,8 @@ public:
     // 0x10 half-float or float single/triple formats, 0x20 the 32-bit float
     // formats (so format & 0x30 marks every floating-point format), 0x40 depth,
     // 0x80 stencil.
-    enum class Format : uint {
-        Invalid = 0,
-        Alpha = 1,
-        Luminance = 3,
-        RGB = 4,
-        RGBA = 5,
-        RGB30A2 = 7,
-        DXT1 = 9,
-        DXT3 = 11,
-        DXT5 = 13,
-        Float = 17,
-        RGB16F = 20,
-        RGBA16F = 21,
-        RGB32F = 36,
-        RGBA32F = 37,
-        Depth = 64,
-        Stencil = 128,
-        DepthStencil = 192,
-    };
+    // The image decoders produce the same codes, so both share one list.
+    using Format = Image::Format;
 
     // Bit 4 means mipmaps are used; Anisotropic is Mipmap plus bit 8.
     enum class Filter : uint { Default = 0, Nearest = 1, Linear = 2, Mipmap = 4, Anisotropic = 12 };
