@@ -3,6 +3,7 @@
 #include "foundation/TreeNode.h"
 #include "render/IGraphics.h"
 #include "render/ITechnique.h"
+#include "scene/Camera.h"
 #include "scene/Core.h"
 #include "scene/Placeable.h"
 
@@ -20,6 +21,7 @@ Root::Root(Core* core) {
     mCore = core;
     mRoot = this;
     RegisterObjectType("Placeable", &Create<Placeable>);
+    RegisterObjectType("Camera", &Create<Camera>);
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {
