@@ -31,6 +31,11 @@ Core::~Core() {
     if (mWindow) mWindow->SetGraphics(nullptr);
     delete mRoot;
     mRoot = nullptr;
+    // Models in the scene point at meshes, so the meshes go after the root,
+    // while the graphics that holds their buffers is still there.
+    mMeshes.Lock();
+    mMeshes.DeleteAll();
+    mMeshes.Unlock();
     Core* self = this;
     gCurrentCore.compare_exchange_strong(self, nullptr);
 }
@@ -96,6 +101,8 @@ bool Core::ReadSection(const TreeNode& node) {
         GetScript(node.mValue)->SerializeFrom(node);
     } else if (name == "Material") {
         if (mGraphics) ReadMaterial(node);
+    } else if (name == "Mesh") {
+        GetMesh(node.mValue)->SerializeFrom(node);
     } else if (name == "Scene" || name == "Scenegraph") {
         mRoot->SerializeFrom(node);
     } else if (name == "Execute") {
@@ -113,6 +120,17 @@ void Core::ReadMaterial(const TreeNode& node) {
     if (material->IsSerializable()) return;
     material->SerializeFrom(node);
     material->SetSerializable(false);
+}
+
+Mesh* Core::GetMesh(const String& name) {
+    mMeshes.Lock();
+    Mesh* mesh = mMeshes.Find(name);
+    if (!mesh) {
+        mesh = new Mesh(name);
+        mMeshes.Add(mesh);
+    }
+    mMeshes.Unlock();
+    return mesh;
 }
 
 Script* Core::GetScript(const String& name) {
