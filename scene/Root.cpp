@@ -1,17 +1,103 @@
 #include "scene/Root.h"
 
+#include "foundation/TreeNode.h"
+#include "render/IGraphics.h"
+#include "render/ITechnique.h"
+#include "scene/Core.h"
+#include "scene/Placeable.h"
+
 namespace Qx::Scene {
+namespace {
 
-// Scene objects are not read yet; accepting the section keeps the rest of
-// the document loading.
-bool Root::SerializeFrom(const TreeNode&) { return true; }
+template <typename T>
+IObject* Create() {
+    return new T;
+}
 
-bool Root::SerializeTo(TreeNode&) const { return true; }
+}  // namespace
 
-void Root::Update(const Vector3f&, float, const Quaternion&, bool) {}
+Root::Root(Core* core) {
+    mCore = core;
+    mRoot = this;
+    RegisterObjectType("Placeable", &Create<Placeable>);
+}
 
-void Root::Cull(const Frustum&) {}
+void Root::RegisterObjectType(const String& name, CreateFunction create) {
+    mObjectTypes.Lock();
+    ObjectEntry* entry = nullptr;
+    for (uint i = 0; i < mObjectTypes.GetCount() && !entry; ++i)
+        if (mObjectTypes[i].mName == name) entry = &mObjectTypes[i];
+    if (!entry) {
+        entry = &mObjectTypes.Expand();
+        entry->mName = name;
+    }
+    entry->mCreate = create;
+    mObjectTypes.Unlock();
+}
 
-uint Root::Draw(IGraphics*, const ITechnique*, bool) { return 0; }
+IObject* Root::CreateObject(const String& type) {
+    mObjectTypes.Lock();
+    CreateFunction create = nullptr;
+    for (uint i = 0; i < mObjectTypes.GetCount(); ++i) {
+        if (mObjectTypes[i].mName == type) {
+            create = mObjectTypes[i].mCreate;
+            break;
+        }
+    }
+    mObjectTypes.Unlock();
+    if (!create) return nullptr;
+    IObject* object = create();
+    object->SetCore(mCore);
+    object->SetRoot(this);
+    return object;
+}
+
+bool Root::SerializeFrom(const TreeNode& node) {
+    bool serializable = true;
+    for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
+        const TreeNode& child = node.mChildren[i];
+        if (child.mName == "Serializable") {
+            child.mValue >> serializable;
+            continue;
+        }
+        IObject* object = AddObject(child.mName, child.mValue);
+        if (!object) continue;
+        object->SerializeFrom(child);
+        if (!serializable) object->SetSerializable(false);
+    }
+    return true;
+}
+
+void Root::Cull(const Frustum& frustum) {
+    mDrawnCount = 0;
+    mVisible.Clear();
+    mLights.Clear();
+    static const Vector3f kNowhere;
+    IGraphics* graphics = mCore ? mCore->GetGraphics() : nullptr;
+    CullParams params;
+    params.mVisible = &mVisible;
+    params.mLights = &mLights;
+    params.mFrustum = &frustum;
+    params.mCameraPosition = graphics ? &graphics->GetCameraPosition() : &kNowhere;
+    params.mCameraDirection = graphics ? &graphics->GetCameraDirection() : &kNowhere;
+    CullChildren(params, true);
+}
+
+uint Root::Draw(IGraphics* graphics, const ITechnique* technique, bool insideOut) {
+    if (mVisible.GetCount() == 0 || !technique || !graphics) return 0;
+    graphics->SetActiveTechnique(technique, insideOut);
+    if (technique->GetLighting() != Lighting::None) {
+        uint slot = 0;
+        for (; slot < mLights.GetCount(); ++slot) graphics->SetActiveLight(mLights[slot].mLight, slot);
+        for (; slot < kLightSlots; ++slot) graphics->SetActiveLight(nullptr, slot);
+    }
+    uint triangles = 0;
+    for (uint i = 0; i < mVisible.GetCount(); ++i) {
+        uint drawn = mVisible[i]->OnDraw(graphics, technique, insideOut);
+        triangles += drawn;
+        if (drawn > 0) ++mDrawnCount;
+    }
+    return triangles;
+}
 
 }  // namespace Qx::Scene

@@ -1,43 +1,55 @@
 #pragma once
 
+#include "foundation/Array.h"
 #include "foundation/Frustum.h"
-#include "foundation/Quaternion.h"
-#include "foundation/Types.h"
-#include "foundation/Vector3f.h"
+#include "scene/CullParams.h"
+#include "scene/Object.h"
 
-namespace Qx {
+namespace Qx::Scene {
 
-class Core;
-class IGraphics;
-class ITechnique;
-class TreeNode;
-
-namespace Scene {
-
-// The top of the scene graph, owned by the core. The scene holds no objects
-// yet: it updates, culls and draws an empty tree.
-class Root {
+// The top of the scene tree, owned by the core. It knows how to create every
+// object type by name, and each frame culling fills its draw list and light
+// list, which Draw then walks once per technique.
+class Root : public Object {
 public:
-    explicit Root(Core* core) : mCore(core) {}
+    using CreateFunction = IObject* (*)();
+    struct ObjectEntry {
+        String mName;
+        CreateFunction mCreate = nullptr;
+    };
 
-    // Reads a "Scene" section.
-    bool SerializeFrom(const TreeNode& node);
-    // Adds a "Scene" section below `parent`.
-    bool SerializeTo(TreeNode& parent) const;
+    // Registers the built-in object types.
+    explicit Root(Core* core);
 
-    // Brings absolute transforms up to date below the given parent transform.
-    void Update(const Vector3f& parentPosition, float parentScale, const Quaternion& parentRotation,
-                bool parentChanged);
-    // Collects what the frustum sees for the next Draw.
+    // Reads a "Scene" section. A "Serializable = false" entry marks the
+    // objects that follow it as not to be written back.
+    bool SerializeFrom(const TreeNode& node) override;
+
+    // Replaces the function of a known type name, else adds the type.
+    void RegisterObjectType(const String& name, CreateFunction create);
+    // A new object of the named type, or null for an unknown type.
+    IObject* CreateObject(const String& type);
+
+    // Rebuilds the draw list and the light list for this frustum.
     void Cull(const Frustum& frustum);
-    // Draws the culled objects with one technique; returns the triangles drawn.
+    using Object::Cull;
+    // Draws the draw list with one technique, lighting it with the collected
+    // lights when the technique is lit; returns the triangles drawn.
     uint Draw(IGraphics* graphics, const ITechnique* technique, bool insideOut);
 
-    Core* GetCore() const { return mCore; }
+    const Array<IObject*>& GetVisibleObjects() const { return mVisible; }
+    const Array<LightEntry>& GetLights() const { return mLights; }
+    // Objects that drew at least one triangle in the draws since the last cull.
+    uint GetDrawnCount() const { return mDrawnCount; }
+
+    // Light slots the controller is cleared up to after the collected lights.
+    static constexpr uint kLightSlots = 8;
 
 private:
-    Core* mCore;
+    Array<ObjectEntry> mObjectTypes;
+    Array<IObject*> mVisible;
+    Array<LightEntry> mLights;
+    uint mDrawnCount = 0;
 };
 
-}  // namespace Scene
-}  // namespace Qx
+}  // namespace Qx::Scene

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/PointerArray.h"
+#include "scene/IObject.h"
+
+namespace Qx::Scene {
+
+// The plain scene node: a name, owned children and document reading and
+// writing. Deleting an object deletes its whole subtree.
+class Object : public IObject {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object() override;
+
+    const char* GetTypeName() const override { return "Scene"; }
+    uint GetVisibility() const override { return mVisibility; }
+    const String& GetName() const override { return mName; }
+    void SetName(const String& name) override { mName = name; }
+    void SetParent(IObject* parent) override;
+    IObject* AddObject(const String& type, const String& name) override;
+    IObject* FindObject(const String& name) override;
+    void Update(const Vector3f& parentPosition, float parentScale, const Quaternion& parentRotation,
+                bool parentChanged) override;
+    void OnUpdate(bool) override {}
+    void Cull(const CullParams& params, bool parentVisible) override;
+    uint OnDraw(IGraphics*, const ITechnique*, bool) override { return 0; }
+    void SetSerializable(bool serializable) override { mSerializable = serializable; }
+    bool IsSerializable() const override { return mSerializable; }
+    bool SerializeFrom(const TreeNode& node) override;
+    bool SerializeTo(TreeNode& parent) const override;
+    void AddChild(IObject* child) override;
+    void RemoveChild(IObject* child) override;
+    void SetParentLink(IObject* parent) override { mParent = parent; }
+    void SetCore(Core* core) override { mCore = core; }
+    void SetRoot(Root* root) override { mRoot = root; }
+
+    IObject* GetParent() const { return mParent; }
+    Core* GetCore() const { return mCore; }
+    uint GetChildCount() const { return mChildren.GetCount(); }
+
+protected:
+    // True when the type consumed the key; anything else may name a child.
+    virtual bool OnSerializeFrom(const TreeNode&) { return false; }
+    // Adds the type's own keys to its section.
+    virtual void OnSerializeTo(TreeNode&) const {}
+
+    // A key nobody consumed names a child object: its type and its name.
+    void ReadChildObject(const TreeNode& child);
+    void UpdateChildren(const Vector3f& position, float scale, const Quaternion& rotation,
+                        bool changed);
+    void CullChildren(const CullParams& params, bool visible);
+    void WriteChildren(TreeNode& section) const;
+
+    String mName;
+    bool mSerializable = true;
+    IObject* mParent = nullptr;
+    Core* mCore = nullptr;
+    Root* mRoot = nullptr;
+    uint mVisibility = 1;
+    // Guarded by its own lock, so a script thread may add objects while the
+    // main thread walks the tree.
+    mutable PointerArray<IObject> mChildren;
+};
+
+}  // namespace Qx::Scene
