@@ -82,7 +82,7 @@ private:
     void ReadMaterial(const TreeNode& node);
     void Execute(const String& name);
     bool IsMinimized() const;
-    static void ExecuteScript(void* script);
+    static void ExecuteScript(void* run);
 
     IApplication* mApp;
     IWindow* mWindow;

@@ -105,6 +105,14 @@ Mesh::~Mesh() {
     if (mVertexBuffer) mGraphics->DeleteVBO(mVertexBuffer);
 }
 
+Bounds Mesh::GetBounds() {
+    Lock();
+    if (mBounds.dirty) mBounds.Update();
+    Bounds bounds = mBounds;
+    Unlock();
+    return bounds;
+}
+
 bool Mesh::SerializeFrom(const TreeNode& section) {
     // The check runs under the lock too, since a draw on another thread may
     // be moving the lists into buffers at the same time.

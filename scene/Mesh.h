@@ -59,7 +59,9 @@ public:
               bool insideOut);
 
     const String& GetName() const { return mName; }
-    const Bounds& GetBounds() const { return mBounds; }
+    // A copy taken under the lock, its sphere brought up to date, so culling
+    // on one thread never sees a list half read on another.
+    Bounds GetBounds();
 
 private:
     bool ReadSection(const TreeNode& section);

@@ -4,6 +4,7 @@
 #include "render/IGraphics.h"
 #include "render/ITechnique.h"
 #include "scene/Core.h"
+#include "scene/Model.h"
 #include "scene/Placeable.h"
 
 namespace Qx::Scene {
@@ -20,6 +21,7 @@ Root::Root(Core* core) {
     mCore = core;
     mRoot = this;
     RegisterObjectType("Placeable", &Create<Placeable>);
+    RegisterObjectType("Model", &Create<Model>);
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {

@@ -117,7 +117,8 @@ TEST_F(MeshTest, NormalsAndTangentsAreComputedBeforeTheUpload) {
          {z, z, z, z},
          {x, x, x, z}},
         {"strips keep their normals and get the fallback tangent",
-         "Vertices\n{\n0 0 0 0 0 0 0 0\n1 0 0 0 1 0 1 0\n0 1 0 0 0 0 0 1\n}\nIndices = Triangle Strip\n{\n0 1 2\n}\n",
+         "Vertices\n{\n0 0 0 0 0 0 0 0\n1 0 0 0 1 0 1 0\n0 1 0 0 0 0 0 1\n}\n"
+         "Indices = Triangle Strip\n{\n0 1 2\n}\n",
          {z, y, z},
          {z, z, z}},
         {"points are left alone",

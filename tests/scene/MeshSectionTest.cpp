@@ -172,9 +172,8 @@ TEST_F(MeshTest, BoundsCoverEveryPosition) {
     EXPECT_FALSE(mesh.GetBounds().valid);
     ASSERT_TRUE(Read(mesh, "Mesh = Tetra\n{\nVertices\n{\n1 -2 3 0 0 1 0 0\n-4 5 0.5 0 0 1 0 0\n"
                            "2 0 -6 0 0 1 0 0\n}\n}\n"));
-    const Bounds& bounds = mesh.GetBounds();
+    const Bounds bounds = mesh.GetBounds();
     EXPECT_TRUE(bounds.valid);
-    EXPECT_TRUE(bounds.dirty);
     EXPECT_EQ(bounds.min, Vector3f(-4.0f, -2.0f, -6.0f));
     EXPECT_EQ(bounds.max, Vector3f(2.0f, 5.0f, 3.0f));
 }

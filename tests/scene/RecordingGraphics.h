@@ -38,7 +38,8 @@ public:
     template <typename T>
     std::vector<T> As() const {
         std::vector<T> records(mBytes.size() / sizeof(T));
-        if (!records.empty()) std::memcpy(static_cast<void*>(records.data()), mBytes.data(), records.size() * sizeof(T));
+        if (!records.empty())
+            std::memcpy(static_cast<void*>(records.data()), mBytes.data(), records.size() * sizeof(T));
         return records;
     }
 
