@@ -1,9 +1,12 @@
 #include "scene/Core.h"
 
+#include <memory>
+
 #include "foundation/Time.h"
 #include "platform/IWindow.h"
 #include "render/IGraphics.h"
 #include "render/IMaterial.h"
+#include "scene/DocumentDepth.h"
 #include "scene/Root.h"
 #include "ui/IUI.h"
 
@@ -12,6 +15,13 @@ namespace {
 
 std::atomic<Core*> gCurrentCore{nullptr};
 std::atomic<uint> gRunningScripts{0};
+
+// What a script thread is handed: the script and the nesting depth of the
+// document that started it, which the thread's own reading continues.
+struct ScriptRun {
+    Script* mScript;
+    uint mDepth;
+};
 
 }  // namespace
 
@@ -31,6 +41,11 @@ Core::~Core() {
     if (mWindow) mWindow->SetGraphics(nullptr);
     delete mRoot;
     mRoot = nullptr;
+    // Models in the scene point at meshes, so the meshes go after the root,
+    // while the graphics that holds their buffers is still there.
+    mMeshes.Lock();
+    mMeshes.DeleteAll();
+    mMeshes.Unlock();
     Core* self = this;
     gCurrentCore.compare_exchange_strong(self, nullptr);
 }
@@ -96,6 +111,8 @@ bool Core::ReadSection(const TreeNode& node) {
         GetScript(node.mValue)->SerializeFrom(node);
     } else if (name == "Material") {
         if (mGraphics) ReadMaterial(node);
+    } else if (name == "Mesh") {
+        GetMesh(node.mValue)->SerializeFrom(node);
     } else if (name == "Scene" || name == "Scenegraph") {
         mRoot->SerializeFrom(node);
     } else if (name == "Execute") {
@@ -115,6 +132,17 @@ void Core::ReadMaterial(const TreeNode& node) {
     material->SetSerializable(false);
 }
 
+Mesh* Core::GetMesh(const String& name) {
+    mMeshes.Lock();
+    Mesh* mesh = mMeshes.Find(name);
+    if (!mesh) {
+        mesh = new Mesh(name);
+        mMeshes.Add(mesh);
+    }
+    mMeshes.Unlock();
+    return mesh;
+}
+
 Script* Core::GetScript(const String& name) {
     mScripts.Lock();
     Script* script = mScripts.Find(name);
@@ -129,10 +157,15 @@ Script* Core::GetScript(const String& name) {
 void Core::Execute(const String& name) {
     Script* script = GetScript(name);
     if (!script->IsValid()) return;
+    // A script that starts itself would otherwise start a new thread forever.
+    DocumentDepth level(name);
+    if (!level.IsAllowed()) return;
+    auto* run = new ScriptRun{script, DocumentDepth::GetCurrent()};
     // Counted before the thread exists, so the destructor can never see zero
     // while a thread is about to start running against this core.
     Thread::Increment(&gRunningScripts);
-    if (!Thread::Create(ExecuteScript, script)) {
+    if (!Thread::Create(ExecuteScript, run)) {
+        delete run;
         Thread::Decrement(&gRunningScripts);
         return;
     }
@@ -142,11 +175,12 @@ void Core::Execute(const String& name) {
 }
 
 void Core::ExecuteScript(void* argument) {
-    Script* script = static_cast<Script*>(argument);
+    std::unique_ptr<ScriptRun> run(static_cast<ScriptRun*>(argument));
+    DocumentDepth::SetStart(run->mDepth);
     if (Core* core = GetCurrent()) {
-        script->Lock();
-        core->SerializeFrom(script->GetDocument());
-        script->Unlock();
+        run->mScript->Lock();
+        core->SerializeFrom(run->mScript->GetDocument());
+        run->mScript->Unlock();
     }
     Thread::Decrement(&gRunningScripts);
 }

@@ -8,6 +8,7 @@
 #include "foundation/String.h"
 #include "foundation/Vector2i.h"
 #include "platform/IApplication.h"
+#include "scene/Mesh.h"
 #include "scene/Script.h"
 
 namespace Qx {
@@ -67,6 +68,8 @@ public:
 
     Scene::Root* GetRoot() const { return mRoot; }
     bool IsKeyDown(uint key) const { return mKeys[key & 255] != 0; }
+    // Find or create by name, ignoring letter case; the core owns them.
+    Mesh* GetMesh(const String& name);
     Script* GetScript(const String& name);
 
     // The core the script threads reach; null when there is none.
@@ -79,7 +82,7 @@ private:
     void ReadMaterial(const TreeNode& node);
     void Execute(const String& name);
     bool IsMinimized() const;
-    static void ExecuteScript(void* script);
+    static void ExecuteScript(void* run);
 
     IApplication* mApp;
     IWindow* mWindow;
@@ -89,6 +92,7 @@ private:
     byte mKeys[256] = {};
     Vector2i mPendingSize;
     Frustum mFrustum;
+    NamedPointerArray<Mesh> mMeshes;
     NamedPointerArray<Script> mScripts;
     Array<String> mExecuted;
     // The passes a scene is drawn in when no technique is given, fetched at

@@ -5,6 +5,7 @@
 #include "render/ITechnique.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"
+#include "scene/Model.h"
 #include "scene/Placeable.h"
 
 namespace Qx::Scene {
@@ -22,6 +23,7 @@ Root::Root(Core* core) {
     mRoot = this;
     RegisterObjectType("Placeable", &Create<Placeable>);
     RegisterObjectType("Camera", &Create<Camera>);
+    RegisterObjectType("Model", &Create<Model>);
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {

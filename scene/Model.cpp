@@ -1,0 +1,157 @@
+#include "scene/Model.h"
+
+#include <cmath>
+
+#include "foundation/File.h"
+#include "foundation/Memory.h"
+#include "foundation/TreeNode.h"
+#include "render/IGraphics.h"
+#include "scene/Core.h"
+#include "scene/CullParams.h"
+#include "scene/DocumentDepth.h"
+#include "scene/Mesh.h"
+#include "scene/ModelLoaders.h"
+
+namespace Qx::Scene {
+namespace {
+
+// Scales this close to 1 count as unscaled: no scaling in the matrix and no
+// normal rescaling on the device.
+bool IsScaled(float scale) { return std::fabs(1.0f - scale) > 1e-6f; }
+
+}  // namespace
+
+void Model::OnUpdate(bool) {
+    mMatrix.SetIdentity();
+    mMatrix.SetRotation(mAbsoluteRotation);
+    if (IsScaled(mAbsoluteScale)) mMatrix.Scale(mAbsoluteScale);
+    mMatrix.m[12] += mAbsolutePosition.x;
+    mMatrix.m[13] += mAbsolutePosition.y;
+    mMatrix.m[14] += mAbsolutePosition.z;
+}
+
+void Model::Cull(const CullParams& params, bool parentVisible) {
+    mVisibility = 0;
+    if (parentVisible) mTechniqueMask = CullLimbs(params);
+    if (mVisibility == 2 && mTechniqueMask != 0) params.mVisible->Add(this);
+    CullChildren(params, mVisibility != 0);
+}
+
+uint Model::CullLimbs(const CullParams& params) {
+    uint mask = 0;
+    mLimbs.Lock();
+    for (uint i = 0; i < mLimbs.GetCount(); ++i) {
+        Limb& limb = *mLimbs[i];
+        limb.mTechniqueMask = 0;
+        if (!limb.mMesh || !limb.mMaterial || !params.mFrustum) continue;
+        Bounds bounds = limb.mMesh->GetBounds();
+        if (!params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale))
+            continue;
+        limb.mTechniqueMask = limb.mMaterial->GetTechniqueMask();
+        if (limb.mTechniqueMask == 0) continue;
+        mask |= limb.mTechniqueMask;
+        mVisibility = 2;
+    }
+    mLimbs.Unlock();
+    return mask;
+}
+
+uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool insideOut) {
+    if (!graphics || !technique) return 0;
+    uint bit = technique->GetMask();
+    if ((bit & mTechniqueMask) == 0) return 0;
+    uint triangles = 0;
+    mLimbs.Lock();
+    graphics->SetNormalize(IsScaled(mAbsoluteScale));
+    graphics->SetModelMatrix(mMatrix);
+    for (uint i = 0; i < mLimbs.GetCount(); ++i) {
+        const Limb& limb = *mLimbs[i];
+        if (limb.mTechniqueMask & bit)
+            triangles += limb.mMesh->Draw(graphics, limb.mMaterial, technique, insideOut);
+    }
+    mLimbs.Unlock();
+    return triangles;
+}
+
+bool Model::OnSerializeFrom(const TreeNode& key) {
+    if (key.mName == "Limb") {
+        ReadLimbs(key);
+        return true;
+    }
+    if (key.mName == "Source") {
+        Load(key.mValue);
+        return true;
+    }
+    return false;
+}
+
+void Model::OnSerializeTo(TreeNode& section) const {
+    if (mSource.GetLength() != 0) section.AddChild("Source").mValue = mSource;
+    mLimbs.Lock();
+    for (uint i = 0; i < mLimbs.GetCount(); ++i) {
+        const Limb& limb = *mLimbs[i];
+        if (!limb.mMesh || !limb.mMaterial) continue;
+        TreeNode& entry = section.AddChild("Limb");
+        entry.mValue = limb.mName;
+        entry.AddChild("Mesh").mValue = limb.mMesh->GetName();
+        entry.AddChild("Material").mValue = limb.mMaterial->GetName();
+    }
+    mLimbs.Unlock();
+}
+
+bool Model::Load(const String& path) {
+    if (mSource == path) return true;
+    // A model file may name itself again through its own sections.
+    DocumentDepth level(path);
+    if (!level.IsAllowed()) return false;
+    Memory file;
+    if (!file.Load(path.GetBuffer())) return false;
+    if (!LoadFromMemory(file.GetBuffer(), file.GetSize(), GetExtension(path))) return false;
+    mSource = path;
+    return true;
+}
+
+bool Model::LoadFromMemory(const byte* data, uint size, const String& extension) {
+    if (!OfferToModelLoaders(data, size, extension, *this)) return false;
+    mSource.Clear();
+    return true;
+}
+
+bool Model::ReadLimbs(const TreeNode& node) {
+    bool isContainer = node.mName.GetLength() == 0 || node.mName == "Model";
+    if (!isContainer) {
+        if (node.mName == "Limb")
+            ReadLimb(node);
+        else if (mCore)
+            mCore->SerializeFrom(node);
+        return true;
+    }
+    for (uint i = 0; i < node.mChildren.GetCount(); ++i) ReadLimbs(node.mChildren[i]);
+    return true;
+}
+
+void Model::ReadLimb(const TreeNode& node) {
+    IGraphics* graphics = mCore ? mCore->GetGraphics() : nullptr;
+    if (!graphics || node.mChildren.GetCount() == 0) return;
+    Mesh* mesh = nullptr;
+    IMaterial* material = nullptr;
+    for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
+        const TreeNode& child = node.mChildren[i];
+        if (child.mName == "Mesh")
+            mesh = mCore->GetMesh(child.mValue);
+        else if (child.mName == "Material")
+            material = graphics->GetMaterial(child.mValue);
+    }
+    if (!mesh || !material) return;
+    mLimbs.Lock();
+    Limb* limb = mLimbs.Find(node.mValue);
+    if (!limb) {
+        limb = new Limb(node.mValue);
+        mLimbs.Add(limb);
+    }
+    limb->mMesh = mesh;
+    limb->mMaterial = material;
+    mLimbs.Unlock();
+}
+
+}  // namespace Qx::Scene
