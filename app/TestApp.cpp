@@ -33,6 +33,8 @@ TestApp::~TestApp() {
 
 TestApp::Mode TestApp::GetMode() { return Mode(gMode.load()); }
 
+void TestApp::SetMode(Mode mode) { gMode = mode; }
+
 const char* TestApp::GetModeText(Mode mode) {
     switch (mode) {
         case None: return "No SSAO (S)";
@@ -41,17 +43,40 @@ const char* TestApp::GetModeText(Mode mode) {
     }
 }
 
+// A document that cannot be read leaves no window, so the loop ends at its
+// first update.
 void TestApp::Run() {
-    mCore->Init("SSAO.txt");
-    while (mCore->Update()) {
-        mCore->BeginFrame();
-        mCore->PrepareScene(nullptr);
-        mCore->ClearScreen(nullptr);
-        DrawFrame();
-        mCore->DrawUI();
-        mCore->EndFrame();
-        Thread::Sleep(0);
+    Load("SSAO.txt");
+    while (RunFrame()) {
     }
+}
+
+bool TestApp::Load(const String& documentPath) { return mCore->Init(documentPath); }
+
+bool TestApp::RunFrame() {
+    if (!StartFrame()) return false;
+    RenderFrame();
+    FinishFrame();
+    return true;
+}
+
+bool TestApp::StartFrame() {
+    if (!mCore->Update()) return false;
+    mCore->BeginFrame();
+    return true;
+}
+
+uint TestApp::RenderFrame() {
+    mCore->PrepareScene(nullptr);
+    mCore->ClearScreen(nullptr);
+    uint triangles = DrawFrame();
+    mCore->DrawUI();
+    return triangles;
+}
+
+void TestApp::FinishFrame() {
+    mCore->EndFrame();
+    Thread::Sleep(0);
 }
 
 uint TestApp::DrawFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/String.h"
 #include "platform/IApplication.h"
 
 namespace Qx {
@@ -26,8 +27,22 @@ public:
     TestApp();
     ~TestApp() override;
 
-    // Loads the document and runs frames until the window closes.
+    // Loads "SSAO.txt" and runs frames until the window closes.
     void Run();
+    // Has the core read the document (which normally opens the window);
+    // false when the document could not be read.
+    bool Load(const String& documentPath);
+    // One pass of the frame loop; false, with nothing drawn, once the core's
+    // update fails (the window is closed).
+    bool RunFrame();
+    // The three steps of RunFrame, for programs that act between them (the
+    // capture tool reads the picture before it is presented).
+    // Update and begin the frame; false as for RunFrame.
+    bool StartFrame();
+    // Draws the scene and the UI; returns the scene's triangles.
+    uint RenderFrame();
+    // Presents the frame.
+    void FinishFrame();
     // Draws the scene for the current mode; returns the triangles drawn.
     uint DrawFrame();
 
@@ -43,6 +58,7 @@ public:
 
     Core* GetCore() const { return mCore; }
     static Mode GetMode();
+    static void SetMode(Mode mode);
     static const char* GetModeText(Mode mode);
 
 private:

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "assets/Image.h"
 #include "foundation/Log.h"
@@ -16,7 +18,7 @@ struct PngSource {
     uint mCursor;
 };
 
-void AbandonDecode(png_structp png, png_const_charp) {
+void AbandonOnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
@@ -84,13 +86,70 @@ bool ReadImage(png_structp png, png_infop info, CodecOutput& output, Memory& row
     return true;
 }
 
+void AppendToBuffer(png_structp png, png_bytep data, png_size_t count) {
+    auto& bytes = *static_cast<std::vector<byte>*>(png_get_io_ptr(png));
+    bytes.insert(bytes.end(), data, data + count);
+}
+
+void FlushNothing(png_structp) {}
+
+// Like ReadImage, this frame holds nothing that a library error would leak.
+bool WriteImage(png_structp png, png_infop info, const byte* pixels, uint width, uint height,
+                uint channels, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    int colorType = channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The last row in memory is the file's top row.
+    size_t stride = size_t(width) * channels;
+    for (uint y = 0; y < height; ++y)
+        rows[y] = const_cast<png_bytep>(pixels + size_t(height - 1 - y) * stride);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
+
 }  // namespace
+
+bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file) {
+    file.Release();
+    if (!pixels || (channels != 3 && channels != 4) || width == 0 || height == 0 ||
+        !CodecOutput::IsWithinBound(width, height, channels))
+        return false;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbandonOnError, &LogWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<byte> bytes;
+    std::vector<png_bytep> rows(height);
+    png_set_write_fn(png, &bytes, &AppendToBuffer, &FlushNothing);
+    bool written = WriteImage(png, info, pixels, width, height, channels, rows);
+    png_destroy_write_struct(&png, &info);
+    if (!written || bytes.empty()) return false;
+    byte* buffer = file.Resize(uint(bytes.size()));
+    if (!buffer) return false;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return true;
+}
+
+bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels) {
+    Memory file;
+    if (!EncodePng(pixels, width, height, channels, file)) return false;
+    FILE* out = std::fopen(path.GetBuffer(), "wb");
+    if (!out) return false;
+    bool complete = std::fwrite(file.GetBuffer(), 1, file.GetSize(), out) == file.GetSize();
+    return std::fclose(out) == 0 && complete;
+}
 
 bool DecodePng(const byte* data, uint size, const String&, CodecOutput& output) {
     static const byte kSignature[4] = {0x89, 0x50, 0x4E, 0x47};
     if (size < 4 || std::memcmp(data, kSignature, 4) != 0) return false;
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbandonDecode, &LogWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbandonOnError, &LogWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

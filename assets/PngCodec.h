@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/CodecOutput.h"
+#include "foundation/Memory.h"
 #include "foundation/String.h"
 
 namespace Qx::Codec {
@@ -10,5 +11,13 @@ namespace Qx::Codec {
 // grey below 8 bits and transparency chunks are expanded; 16-bit channels
 // are reduced to their high byte. The extension is not used.
 bool DecodePng(const byte* data, uint size, const String& extension, CodecOutput& output);
+
+// Encodes 8-bit pixels with 3 (RGB) or 4 (RGBA) channels, rows without
+// padding and the bottom row first, as the decoder hands them out. False, with
+// `file` released, for another channel count, an empty picture or one beyond
+// the decoder's bounds.
+bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file);
+// Encodes as above and writes the file; false when either step fails.
+bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels);
 
 }  // namespace Qx::Codec

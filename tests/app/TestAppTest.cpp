@@ -3,6 +3,7 @@
 #include "app/TestApp.h"
 #include "platform/Key.h"
 #include "scene/Core.h"
+#include "tests/support/TestFiles.h"
 
 namespace Qx {
 namespace {
@@ -48,6 +49,24 @@ TEST(TestApp, WithoutItsDocumentTheLoopEndsAtTheFirstUpdate) {
     TestApp app;  // the working folder holds no SSAO.txt
     app.Run();
     EXPECT_FALSE(app.GetCore()->Update());
+}
+
+// The steps the capture tool drives one by one refuse to run without a
+// window, whether the document is missing or opens none.
+TEST(TestApp, FramesDoNotRunWithoutAWindowFromTheDocument) {
+    Fixture::ScopedWorkingFolder folder;
+    Fixture::WriteFile("NoWindow.txt", "Graphics\n{\n    Background Color = 1 0 0 1\n}\n");
+    struct Case {
+        const char* document;
+        bool loads;
+    };
+    for (const Case& c : {Case{"Missing.txt", false}, Case{"NoWindow.txt", true}}) {
+        SCOPED_TRACE(c.document);
+        TestApp app;
+        EXPECT_EQ(app.Load(c.document), c.loads);
+        EXPECT_FALSE(app.StartFrame());
+        EXPECT_FALSE(app.RunFrame());
+    }
 }
 
 }  // namespace

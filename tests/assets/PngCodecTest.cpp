@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "assets/Image.h"
+#include "assets/PngCodec.h"
 #include "tests/assets/ImageFixtures.h"
 #include "tests/render/LogCapture.h"
+#include "tests/support/TestFiles.h"
 
 namespace Qx {
 namespace {
@@ -293,6 +295,62 @@ TEST(PngCodecTest, LongestSideDecodesUpToTheBound) {
         // The last pixel of the file's bottom row ends the first row in memory.
         EXPECT_EQ(image.GetPixels()[c.width - 1], 7);
     }
+}
+
+// The encoder writes what the decoder reads back, in both channel counts,
+// with the bottom-row-first order kept.
+TEST(PngCodecTest, EncodedPicturesDecodeToTheSamePixels) {
+    struct Case {
+        uint channels;
+        Format format;
+    };
+    for (const Case& c : {Case{3, Format::RGB}, Case{4, Format::RGBA}}) {
+        SCOPED_TRACE(c.channels);
+        const uint width = 5, height = 3;
+        Bytes pixels(width * height * c.channels);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = byte(i * 29 + 3);
+        Memory file;
+        ASSERT_TRUE(Codec::EncodePng(pixels.data(), width, height, c.channels, file));
+        Image image;
+        ASSERT_TRUE(image.Load(file.GetBuffer(), file.GetSize()));
+        EXPECT_EQ(image.GetWidth(), width);
+        EXPECT_EQ(image.GetHeight(), height);
+        EXPECT_EQ(image.GetFormat(), uint(c.format));
+        EXPECT_EQ(PixelsOf(image), pixels);
+    }
+}
+
+TEST(PngCodecTest, EncoderRefusesShapesItCannotWrite) {
+    const Bytes pixels(64, 9);
+    struct Case {
+        const char* name;
+        const byte* pixels;
+        uint width, height, channels;
+    };
+    const Case cases[] = {
+        {"no pixels", nullptr, 2, 2, 3},     {"zero width", pixels.data(), 0, 2, 3},
+        {"zero height", pixels.data(), 2, 0, 3}, {"two channels", pixels.data(), 2, 2, 2},
+        {"one channel", pixels.data(), 2, 2, 1}, {"beyond the bound", pixels.data(), 16385, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Memory file;
+        file.Resize(8);
+        EXPECT_FALSE(Codec::EncodePng(c.pixels, c.width, c.height, c.channels, file));
+        EXPECT_EQ(file.GetSize(), 0u);
+    }
+}
+
+TEST(PngCodecTest, SavedFileLoadsAndAnUnwritablePathFails) {
+    const Bytes pixels = {10, 20, 30, 40, 50, 60};
+    const std::string folder = Fixture::MakeTempFolder();
+    const String path("%s", (folder + "/saved.png").c_str());
+    ASSERT_TRUE(Codec::SavePng(path, pixels.data(), 2, 1, 3));
+    Image image;
+    ASSERT_TRUE(image.Load(path));
+    EXPECT_EQ(PixelsOf(image), pixels);
+    const String unwritable("%s", (folder + "/missing/saved.png").c_str());
+    EXPECT_FALSE(Codec::SavePng(unwritable, pixels.data(), 2, 1, 3));
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+# Included from tests/CMakeLists.txt. The picture comparison is a library of
+# its own, used by its unit tests (qx_rendering_tests) and by the comparison
+# program the rendering tests run (qx_image_compare).
+file(GLOB compare_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/rendering/compare/*.cpp)
+add_library(qx_image_compare_support STATIC ${compare_sources})
+target_link_libraries(qx_image_compare_support PUBLIC qx_assets)
+add_executable(qx_image_compare ${CMAKE_CURRENT_SOURCE_DIR}/rendering/tool/CompareImages.cpp)
+target_link_libraries(qx_image_compare PRIVATE qx_image_compare_support)
+set_target_properties(qx_image_compare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/tools)
+
+qx_add_test_suite(qx_rendering_tests rendering qx_image_compare_support)
+
+# One rendering test: qx_capture renders the document and qx_image_compare
+# holds the picture against tests/rendering/references/<name>.png and the
+# probes in tests/rendering/probes/<name>.txt. TRIANGLES, when given, is the
+# triangle count per frame the tool must report. The latest pictures land in
+# <build>/rendering/, failing ones with their difference pictures in
+# <build>/rendering-failures/. scripts/update-references.sh runs the same
+# tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
+set(QX_RENDERING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/rendering)
+function(qx_add_rendering_test name document)
+  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES" "")
+  add_test(NAME rendering.${name}
+           COMMAND ${CMAKE_COMMAND}
+                   -DNAME=${name} -DDOCUMENT=${document} -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
+                   -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES}
+                   -DCAPTURE=$<TARGET_FILE:qx_capture> -DCOMPARE=$<TARGET_FILE:qx_image_compare>
+                   -DRENDERING_DIR=${QX_RENDERING_DIR} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/rendering
+                   -DFAILURE_DIR=${CMAKE_BINARY_DIR}/rendering-failures
+                   -P ${QX_RENDERING_DIR}/RunRenderingTest.cmake)
+  set_tests_properties(rendering.${name} PROPERTIES LABELS gl TIMEOUT 120
+                       SKIP_REGULAR_EXPRESSION "Skipped: no X display")
+endfunction()
+
+# Small fixed sizes and a few frames keep each test well under a second of
+# rendering on the software rasterizer.
+qx_add_rendering_test(clear ${QX_RENDERING_DIR}/scenes/Clear.txt
+                      SIZE 64x48 MODE 0 FRAMES 3 TRIANGLES 0)
+qx_add_rendering_test(cube ${QX_RENDERING_DIR}/scenes/Cube.txt
+                      SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 12)
+qx_add_rendering_test(point-light ${QX_RENDERING_DIR}/scenes/PointLight.txt
+                      SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 202)
+qx_add_rendering_test(demo ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 0 FRAMES 3)

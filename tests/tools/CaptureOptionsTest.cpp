@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/FrameTimes.h"
+
+namespace Qx {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CaptureOptions, ReadsEveryOption) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--document", "scenes/Cube.txt", "--frames", "7", "--size", "160x120",
+                               "--mode", "0", "--output", "out.png", "--record", "out.txt"},
+                              error))
+        << error;
+    EXPECT_EQ(options.mDocument, "scenes/Cube.txt");
+    EXPECT_EQ(options.mFrames, 7u);
+    EXPECT_EQ(options.mSize, Vector2i(160, 120));
+    EXPECT_EQ(options.mMode, TestApp::None);
+    EXPECT_EQ(options.mOutput, "out.png");
+    EXPECT_EQ(options.mRecord, "out.txt");
+    EXPECT_FALSE(options.mHelp);
+}
+
+// Left out, the options keep the demonstration's own behaviour: its start
+// mode and the window size its document gives.
+TEST(CaptureOptions, DefaultsFollowTheDemonstration) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--document", "SSAO.txt"}, error));
+    EXPECT_EQ(options.mFrames, 10u);
+    EXPECT_EQ(options.mSize, Vector2i());
+    EXPECT_EQ(options.mMode, TestApp::High);
+    EXPECT_TRUE(options.mOutput.empty());
+    EXPECT_TRUE(options.mRecord.empty());
+}
+
+TEST(CaptureOptions, HelpNeedsNoDocument) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--help"}, error));
+    EXPECT_TRUE(options.mHelp);
+}
+
+TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheReason) {
+    struct Case {
+        Arguments arguments;
+        std::string error;
+    };
+    const std::string sizeError = "--size takes WIDTHxHEIGHT with each from 1 to 8192, not '";
+    const Case cases[] = {
+        {{}, "no document given (--document PATH)"},
+        {{"--frames", "3"}, "no document given (--document PATH)"},
+        {{"--document"}, "option --document needs a value"},
+        {{"--document", ""}, "option --document needs a value"},
+        {{"--document", "a.txt", "--verbose"}, "unknown option '--verbose'"},
+        {{"a.txt"}, "unknown option 'a.txt'"},
+        {{"--document", "a.txt", "--frames", "0"}, "--frames takes a number from 1 to 100000, not '0'"},
+        {{"--document", "a.txt", "--frames", "100001"},
+         "--frames takes a number from 1 to 100000, not '100001'"},
+        {{"--document", "a.txt", "--frames", "-3"}, "--frames takes a number from 1 to 100000, not '-3'"},
+        {{"--document", "a.txt", "--frames", "3x"}, "--frames takes a number from 1 to 100000, not '3x'"},
+        {{"--document", "a.txt", "--mode", "3"}, "--mode takes 0, 1 or 2, not '3'"},
+        {{"--document", "a.txt", "--mode", "high"}, "--mode takes 0, 1 or 2, not 'high'"},
+        {{"--document", "a.txt", "--size", "160"}, sizeError + "160'"},
+        {{"--document", "a.txt", "--size", "0x120"}, sizeError + "0x120'"},
+        {{"--document", "a.txt", "--size", "160x8193"}, sizeError + "160x8193'"},
+        {{"--document", "a.txt", "--size", "160x120x2"}, sizeError + "160x120x2'"},
+        {{"--document", "a.txt", "--size", "x120"}, sizeError + "x120'"},
+        {{"--document", "a.txt", "--size", "99999999999x1"}, sizeError + "99999999999x1'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        CaptureOptions options;
+        std::string error;
+        EXPECT_FALSE(options.Parse(c.arguments, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(FrameTimes, MinimumMedianAndMaximum) {
+    struct Case {
+        std::vector<double> times;
+        double minimum, median, maximum;
+    };
+    const Case cases[] = {
+        {{}, 0.0, 0.0, 0.0},
+        {{4.0}, 4.0, 4.0, 4.0},
+        {{9.0, 1.0, 5.0}, 1.0, 5.0, 9.0},
+        {{8.0, 2.0, 4.0, 30.0}, 2.0, 6.0, 30.0},  // even count: mean of the middle two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.times.size());
+        FrameTimes times;
+        for (double time : c.times) times.Add(time);
+        EXPECT_EQ(times.GetCount(), c.times.size());
+        EXPECT_DOUBLE_EQ(times.GetMinimum(), c.minimum);
+        EXPECT_DOUBLE_EQ(times.GetMedian(), c.median);
+        EXPECT_DOUBLE_EQ(times.GetMaximum(), c.maximum);
+    }
+}
+
+}  // namespace
+}  // namespace Qx

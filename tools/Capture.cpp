@@ -1,0 +1,248 @@
+// qx_capture: loads a resource document exactly as the demonstration does
+// (same core, same TestApp frame steps), renders a number of frames at a
+// given size in a given ambient-occlusion mode, writes the last frame as a
+// PNG and prints the frame times, triangles and draw calls per frame and the
+// device's GL_RENDERER and GL_VERSION. Run `qx_capture --help` for options.
+//
+// The engine's clock advances a fixed 16 ms per frame, so animation and the
+// FPS label do not depend on how fast the machine is; the frame times
+// reported are measured with the real clock.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/TestApp.h"
+#include "foundation/File.h"
+#include "foundation/Time.h"
+#include "platform/IWindow.h"
+#include "render/GLApi.h"
+#include "scene/Core.h"
+#include "tools/capture/BackBuffer.h"
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/DrawCallCounter.h"
+#include "tools/capture/FrameTimes.h"
+
+namespace Qx {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kFrameStepMilliseconds = 16;
+std::atomic<unsigned> gEngineTime{0};
+
+unsigned SteppedMilliseconds() { return gEngineTime.load(); }
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "qx_capture: %s\n", message.c_str());
+    return 1;
+}
+
+std::string DeviceString(GLenum name) {
+    const GLubyte* text = OpenGL::GL().GetString ? OpenGL::GL().GetString(name) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "(unknown)";
+}
+
+// What the frames produced, for the report.
+struct CaptureResult {
+    FrameTimes mTimes;
+    unsigned mTriangles = 0;
+    unsigned mDrawCalls = 0;
+    Vector2i mSize;
+    std::string mRenderer;
+    std::string mVersion;
+    BackBuffer mPicture;
+};
+
+class CaptureRun {
+public:
+    explicit CaptureRun(const CaptureOptions& options) : mOptions(options) {}
+
+    int Execute();
+
+private:
+    bool ResolvePaths(std::string& error);
+    bool OpenDocument(std::string& error);
+    bool ForceSize(std::string& error);
+    bool RenderFrames(std::string& error);
+    // One frame; the last one is read back before it is presented.
+    bool RenderFrame(bool last, std::string& error);
+    bool WriteFiles(std::string& error);
+    void Report() const;
+
+    const CaptureOptions& mOptions;
+    fs::path mDocument;
+    fs::path mOutput;
+    fs::path mRecord;
+    TestApp mApp;
+    CaptureResult mResult;
+};
+
+int CaptureRun::Execute() {
+    std::string error;
+    if (!ResolvePaths(error) || !OpenDocument(error) || !ForceSize(error) ||
+        !RenderFrames(error) || !WriteFiles(error))
+        return Refuse(error);
+    Report();
+    return 0;
+}
+
+// Output paths are taken relative to where the tool was started, before it
+// moves into the document's folder.
+bool CaptureRun::ResolvePaths(std::string& error) {
+    std::error_code failure;
+    mDocument = fs::absolute(mOptions.mDocument, failure);
+    if (!failure && !mOptions.mOutput.empty()) mOutput = fs::absolute(mOptions.mOutput, failure);
+    if (!failure && !mOptions.mRecord.empty()) mRecord = fs::absolute(mOptions.mRecord, failure);
+    if (failure) error = "cannot resolve the paths given: " + failure.message();
+    return !failure;
+}
+
+// The document's folder becomes the working folder, so the relative paths
+// inside it resolve as they do for the demonstration in its resource folder.
+bool CaptureRun::OpenDocument(std::string& error) {
+    if (!fs::is_regular_file(mDocument) || !FileExists(mDocument.c_str())) {
+        error = "cannot read the document '" + mOptions.mDocument + "'";
+        return false;
+    }
+    if (!SetWorkingDirectory(mDocument.parent_path().c_str())) {
+        error = "cannot enter the folder of '" + mOptions.mDocument + "'";
+        return false;
+    }
+    TestApp::SetMode(mOptions.mMode);
+    String name;
+    name = mDocument.filename().c_str();
+    if (!mApp.Load(name)) {
+        error = "cannot read the document '" + mOptions.mDocument + "'";
+        return false;
+    }
+    IWindow* window = mApp.GetCore()->GetWindow();
+    if (!window || window->GetStyle() == IWindow::Undefined) {
+        error = "the document opened no window (it needs a \"Window\" section, and the tool "
+                "a display: run it under xvfb-run without one)";
+        return false;
+    }
+    DrawCallCounter::Install();
+    return true;
+}
+
+// As F6 in the demonstration: size first, then a normal window, so a
+// full-screen document still gives the size asked for.
+bool CaptureRun::ForceSize(std::string& error) {
+    IWindow* window = mApp.GetCore()->GetWindow();
+    if (mOptions.mSize != Vector2i()) {
+        window->SetSize(mOptions.mSize);
+        window->SetStyle(IWindow::Normal);
+    }
+    mResult.mSize = window->GetSize();
+    if (mOptions.mSize != Vector2i() && mResult.mSize != mOptions.mSize) {
+        error = "the display gave a " + std::to_string(mResult.mSize.x) + "x" +
+                std::to_string(mResult.mSize.y) + " window instead of " +
+                std::to_string(mOptions.mSize.x) + "x" + std::to_string(mOptions.mSize.y);
+        return false;
+    }
+    return true;
+}
+
+bool CaptureRun::RenderFrames(std::string& error) {
+    for (unsigned frame = 1; frame <= mOptions.mFrames; ++frame) {
+        if (!RenderFrame(frame == mOptions.mFrames, error)) return false;
+    }
+    return true;
+}
+
+bool CaptureRun::RenderFrame(bool last, std::string& error) {
+    gEngineTime += kFrameStepMilliseconds;
+    Clock::time_point start = Clock::now();
+    if (!mApp.StartFrame()) {
+        error = "the window closed after " + std::to_string(mResult.mTimes.GetCount()) + " frames";
+        return false;
+    }
+    // The reference pictures are compared pixel for pixel: no dithering noise.
+    OpenGL::GL().Disable(GL_DITHER);
+    DrawCallCounter::Take();
+    mResult.mTriangles = mApp.RenderFrame();
+    mResult.mDrawCalls = DrawCallCounter::Take();
+    Clock::time_point rendered = Clock::now();
+    if (last) {
+        mResult.mRenderer = DeviceString(GL_RENDERER);
+        mResult.mVersion = DeviceString(GL_VERSION);
+        if (!mResult.mPicture.Read(mResult.mSize)) {
+            mApp.FinishFrame();
+            error = "the device could not read the frame back";
+            return false;
+        }
+    }
+    Clock::time_point presenting = Clock::now();
+    mApp.FinishFrame();
+    // A swap may return before the device has finished drawing (it does
+    // without a display): the time counts until the frame is really done.
+    OpenGL::GL().Finish();
+    Clock::time_point end = Clock::now();
+    mResult.mTimes.Add(MillisecondsBetween(start, rendered) + MillisecondsBetween(presenting, end));
+    return true;
+}
+
+bool CaptureRun::WriteFiles(std::string& error) {
+    if (!mOutput.empty()) {
+        String path;
+        path = mOutput.c_str();
+        if (!mResult.mPicture.Save(path)) {
+            error = "cannot write the picture '" + mOutput.string() + "'";
+            return false;
+        }
+    }
+    if (!mRecord.empty()) {
+        std::ofstream record(mRecord);
+        record << "GL_RENDERER: " << mResult.mRenderer << "\n"
+               << "GL_VERSION: " << mResult.mVersion << "\n";
+        if (!record.flush()) {
+            error = "cannot write the record '" + mRecord.string() + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+void CaptureRun::Report() const {
+    std::printf("Document: %s\n", mDocument.c_str());
+    std::printf("Window: %d x %d\n", mResult.mSize.x, mResult.mSize.y);
+    std::printf("Mode: %d (%s)\n", int(mOptions.mMode), TestApp::GetModeText(mOptions.mMode));
+    std::printf("Frames: %u\n", mOptions.mFrames);
+    std::printf("Frame time: min %.3f ms, median %.3f ms, max %.3f ms\n",
+                mResult.mTimes.GetMinimum(), mResult.mTimes.GetMedian(),
+                mResult.mTimes.GetMaximum());
+    std::printf("Triangles per frame: %u\n", mResult.mTriangles);
+    std::printf("Draw calls per frame: %u\n", mResult.mDrawCalls);
+    std::printf("GL_RENDERER: %s\n", mResult.mRenderer.c_str());
+    std::printf("GL_VERSION: %s\n", mResult.mVersion.c_str());
+    if (!mOutput.empty()) std::printf("Picture: %s\n", mOutput.c_str());
+    if (!mRecord.empty()) std::printf("Record: %s\n", mRecord.c_str());
+}
+
+}  // namespace
+}  // namespace Qx
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    Qx::CaptureOptions options;
+    std::string error;
+    if (!options.Parse(arguments, error)) {
+        std::fprintf(stderr, "qx_capture: %s\n%s", error.c_str(), Qx::CaptureOptions::GetUsage());
+        return 2;
+    }
+    if (options.mHelp) {
+        std::printf("%s", Qx::CaptureOptions::GetUsage());
+        return 0;
+    }
+    // Installed before the engine objects exist: they read the clock when made.
+    Qx::Time::SetSource(&Qx::SteppedMilliseconds);
+    Qx::CaptureRun run(options);
+    return run.Execute();
+}
