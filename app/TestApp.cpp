@@ -6,7 +6,9 @@
 #include "platform/Key.h"
 #include "render/Engine.h"
 #include "render/Window.h"
+#include "scene/Camera.h"
 #include "scene/Core.h"
+#include "scene/Root.h"
 #include "ui/Engine.h"
 
 namespace Qx {
@@ -51,7 +53,11 @@ void TestApp::Run() {
     }
 }
 
-bool TestApp::Load(const String& documentPath) { return mCore->Init(documentPath); }
+bool TestApp::Load(const String& documentPath) {
+    bool loaded = mCore->Init(documentPath);
+    mCamera = dynamic_cast<Scene::Camera*>(mCore->GetRoot()->FindObject("Default Camera"));
+    return loaded;
+}
 
 bool TestApp::RunFrame() {
     if (!StartFrame()) return false;
@@ -67,7 +73,7 @@ bool TestApp::StartFrame() {
 }
 
 uint TestApp::RenderFrame() {
-    mCore->PrepareScene(nullptr);
+    mCore->PrepareScene(mCamera);
     mCore->ClearScreen(nullptr);
     uint triangles = DrawFrame();
     mCore->DrawUI();
@@ -115,11 +121,26 @@ bool TestApp::OnKey(const Vector2i&, uint key, bool isDown) {
     return true;
 }
 
-// The orbit camera that the mouse drives belongs to the scene, which has no
-// objects yet; the events are taken all the same.
-bool TestApp::OnMouseMove(const Vector2i&, const Vector2i&) { return true; }
+// Left drag orbits, right drag slides over the ground, middle drag moves in
+// the view plane; when several buttons are held the first of those wins.
+bool TestApp::OnMouseMove(const Vector2i&, const Vector2i& delta) {
+    if (!mCamera) return true;
+    const float x = float(delta.x);
+    const float y = float(delta.y);
+    if (mCore->IsKeyDown(Key::MouseLeft))
+        mCamera->Rotate(Vector2f(x * -0.0002f, y * -0.0002f));
+    else if (mCore->IsKeyDown(Key::MouseRight))
+        mCamera->MoveHorizontal(Vector3f(x * 0.002f, y * -0.002f, 0.0f));
+    else if (mCore->IsKeyDown(Key::MouseMiddle))
+        mCamera->MoveRelative(Vector3f(x * 0.002f, 0.0f, y * -0.002f));
+    return true;
+}
 
-bool TestApp::OnScroll(const Vector2i&, short) { return true; }
+// Wheel away from the user brings the camera closer to its pivot.
+bool TestApp::OnScroll(const Vector2i&, short notches) {
+    if (mCamera) mCamera->Dolly(float(notches) * -0.01f);
+    return true;
+}
 
 void TestApp::OnResize(const Vector2i&) {}
 

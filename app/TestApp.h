@@ -11,6 +11,9 @@ namespace OpenGL {
 class Engine;
 class Window;
 }  // namespace OpenGL
+namespace Scene {
+class Camera;
+}
 namespace UI {
 class Engine;
 }
@@ -29,8 +32,9 @@ public:
 
     // Loads "SSAO.txt" and runs frames until the window closes.
     void Run();
-    // Has the core read the document (which normally opens the window);
-    // false when the document could not be read.
+    // Has the core read the document (which normally opens the window) and
+    // finds the scene's "Default Camera"; false when the document could not
+    // be read.
     bool Load(const String& documentPath);
     // One pass of the frame loop; false, with nothing drawn, once the core's
     // update fails (the window is closed).
@@ -57,6 +61,8 @@ public:
     bool SerializeTo(TreeNode& parent) const override;
 
     Core* GetCore() const { return mCore; }
+    // The camera the mouse drives; null when the scene has none.
+    Scene::Camera* GetCamera() const { return mCamera; }
     static Mode GetMode();
     static void SetMode(Mode mode);
     static const char* GetModeText(Mode mode);
@@ -66,6 +72,8 @@ private:
     OpenGL::Engine* mGraphics = nullptr;
     UI::Engine* mUI = nullptr;
     Core* mCore = nullptr;
+    // Owned by the scene.
+    Scene::Camera* mCamera = nullptr;
     // Fetched at the first frame; the engine owns it.
     const ITechnique* mOpaque = nullptr;
 };

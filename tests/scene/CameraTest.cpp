@@ -7,6 +7,7 @@
 #include "foundation/TreeNode.h"
 #include "scene/Camera.h"
 #include "scene/Root.h"
+#include "tests/support/SteppedClock.h"
 
 namespace Qx::Scene {
 namespace {
@@ -14,28 +15,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfSqrt2 = 0.70710678f;
 
-uint gFakeMilliseconds = 0;
-uint FakeMilliseconds() { return gFakeMilliseconds; }
-
-// Replaces the engine clock by one the test steps by hand, and gives the
-// steady clock back when the test ends.
-class SteppedClock {
-public:
-    SteppedClock() {
-        gFakeMilliseconds = 1000;
-        Time::SetSource(&FakeMilliseconds);
-        // The first sample becomes time 0, so later steps count from here.
-        Time::Update();
-    }
-    ~SteppedClock() { Time::SetSource(nullptr); }
-    SteppedClock(const SteppedClock&) = delete;
-    SteppedClock& operator=(const SteppedClock&) = delete;
-
-    void Advance(uint milliseconds) {
-        gFakeMilliseconds += milliseconds;
-        Time::Update();
-    }
-};
+using Fixture::SteppedClock;
 
 void Read(IObject& object, const char* text) {
     TreeNode document;
