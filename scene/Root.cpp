@@ -4,7 +4,9 @@
 #include "render/IGraphics.h"
 #include "render/ITechnique.h"
 #include "scene/Core.h"
+#include "scene/DirectionalLight.h"
 #include "scene/Placeable.h"
+#include "scene/PointLight.h"
 
 namespace Qx::Scene {
 namespace {
@@ -20,6 +22,8 @@ Root::Root(Core* core) {
     mCore = core;
     mRoot = this;
     RegisterObjectType("Placeable", &Create<Placeable>);
+    RegisterObjectType("Directional Light", &Create<DirectionalLight>);
+    RegisterObjectType("Point Light", &Create<PointLight>);
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {
