@@ -5,6 +5,7 @@
 #include "render/ITechnique.h"
 #include "scene/Core.h"
 #include "scene/DirectionalLight.h"
+#include "scene/Glow.h"
 #include "scene/Placeable.h"
 #include "scene/PointLight.h"
 
@@ -24,6 +25,7 @@ Root::Root(Core* core) {
     RegisterObjectType("Placeable", &Create<Placeable>);
     RegisterObjectType("Directional Light", &Create<DirectionalLight>);
     RegisterObjectType("Point Light", &Create<PointLight>);
+    RegisterObjectType("Glow", &Create<Glow>);
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {
