@@ -5,8 +5,11 @@
 #include "render/ITechnique.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"
+#include "scene/DirectionalLight.h"
+#include "scene/Glow.h"
 #include "scene/Model.h"
 #include "scene/Placeable.h"
+#include "scene/PointLight.h"
 
 namespace Qx::Scene {
 namespace {
@@ -23,7 +26,10 @@ Root::Root(Core* core) {
     mRoot = this;
     RegisterObjectType("Placeable", &Create<Placeable>);
     RegisterObjectType("Camera", &Create<Camera>);
+    RegisterObjectType("Directional Light", &Create<DirectionalLight>);
+    RegisterObjectType("Point Light", &Create<PointLight>);
     RegisterObjectType("Model", &Create<Model>);
+    RegisterObjectType("Glow", &Create<Glow>);
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {
