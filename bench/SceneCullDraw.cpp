@@ -77,15 +77,8 @@ struct RecordedScene {
         OpenGL::ResetBindings();
         device.SetString(GL_RENDERER, "Bench Renderer");
         device.SetString(GL_VENDOR, "Bench Vendor");
-        device.SetString(GL_VERSION, "2.1 Bench");
-        device.SetString(GL_SHADING_LANGUAGE_VERSION, "1.20");
-        device.SetString(GL_EXTENSIONS,
-                         "GL_ARB_depth_texture GL_ARB_half_float_pixel GL_ARB_texture_float "
-                         "GL_EXT_framebuffer_object GL_ARB_vertex_buffer_object "
-                         "GL_ARB_draw_buffers GL_EXT_packed_depth_stencil GL_ARB_occlusion_query "
-                         "GL_ARB_shader_objects GL_ARB_fragment_shader GL_ARB_vertex_shader");
+        device.OfferFeatureLevelTwo();
         device.SetInteger(GL_MAX_TEXTURE_UNITS, 4);
-        device.SetInteger(GL_MAX_TEXTURE_IMAGE_UNITS, 4);
         device.SetInteger(GL_MAX_LIGHTS, 8);
         OpenGL::CheckCapabilities(2.0f);
         graphics.Init();

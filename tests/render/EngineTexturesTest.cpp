@@ -92,17 +92,7 @@ protected:
     EngineTexturesTest() {
         OpenGL::ResetDeviceInfo();
         OpenGL::ResetBindings();
-        mDevice.SetString(GL_VERSION, "2.1 Test");
-        mDevice.SetString(GL_SHADING_LANGUAGE_VERSION, "1.20");
-        mDevice.SetString(GL_EXTENSIONS,
-                          "GL_ARB_depth_texture GL_ARB_half_float_pixel GL_ARB_texture_float "
-                          "GL_EXT_framebuffer_object GL_ARB_vertex_buffer_object "
-                          "GL_ARB_draw_buffers GL_EXT_packed_depth_stencil "
-                          "GL_ARB_occlusion_query GL_ARB_shader_objects GL_ARB_fragment_shader "
-                          "GL_ARB_vertex_shader");
-        mDevice.SetInteger(GL_MAX_TEXTURE_UNITS, 2);
-        mDevice.SetInteger(GL_MAX_TEXTURE_IMAGE_UNITS, 2);
-        mDevice.SetInteger(GL_MAX_LIGHTS, 2);
+        mDevice.OfferFeatureLevelTwo();
         mDevice.SetInteger(GL_MAX_COLOR_ATTACHMENTS_EXT, 4);
         mDevice.SetInteger(GL_MAX_TEXTURE_SIZE, 2048);
         mDevice.SetFramebufferStatus(GL_FRAMEBUFFER_COMPLETE_EXT);

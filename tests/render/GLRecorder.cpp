@@ -64,6 +64,19 @@ void GLRecorder::ClearCalls() { GetState().mCalls.clear(); }
 
 void GLRecorder::SetString(GLenum name, const std::string& value) { GetState().mStrings[name] = value; }
 
+void GLRecorder::OfferFeatureLevelTwo() {
+    SetString(GL_VERSION, "2.1 Test");
+    SetString(GL_SHADING_LANGUAGE_VERSION, "1.20");
+    SetString(GL_EXTENSIONS,
+              "GL_ARB_depth_texture GL_ARB_half_float_pixel GL_ARB_texture_float "
+              "GL_EXT_framebuffer_object GL_ARB_vertex_buffer_object GL_ARB_draw_buffers "
+              "GL_EXT_packed_depth_stencil GL_ARB_occlusion_query GL_ARB_shader_objects "
+              "GL_ARB_fragment_shader GL_ARB_vertex_shader");
+    SetInteger(GL_MAX_TEXTURE_UNITS, 2);
+    SetInteger(GL_MAX_TEXTURE_IMAGE_UNITS, 2);
+    SetInteger(GL_MAX_LIGHTS, 2);
+}
+
 void GLRecorder::SetInteger(GLenum name, GLint value) { GetState().mIntegers[name] = value; }
 
 void GLRecorder::SetFloat(GLenum name, GLfloat value) { GetState().mFloats[name] = value; }

@@ -43,6 +43,10 @@ public:
     // Answers of the query functions. GetString of an unset name gives null;
     // unset integers and floats read as 0.
     void SetString(GLenum name, const std::string& value);
+    // Announces a device at feature level 2.0 (version 2.1, shading language
+    // 1.20) with every extension the engine looks for, two texture units and
+    // two lights.
+    void OfferFeatureLevelTwo();
     void SetInteger(GLenum name, GLint value);
     void SetFloat(GLenum name, GLfloat value);
     // Errors GetError returns one by one before answering GL_NO_ERROR.

@@ -8,26 +8,18 @@
 #include "scene/Camera.h"
 #include "scene/Root.h"
 #include "tests/support/SteppedClock.h"
+#include "tests/scene/SceneFixtures.h"
 
 namespace Qx::Scene {
 namespace {
+
+using Fixture::Read;
+using Fixture::ExpectNear;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfSqrt2 = 0.70710678f;
 
 using Fixture::SteppedClock;
-
-void Read(IObject& object, const char* text) {
-    TreeNode document;
-    ASSERT_TRUE(document.Load(text, uint(std::strlen(text))));
-    object.SerializeFrom(document);
-}
-
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // The point the camera orbits: the dolly distance in front of it.
 Vector3f Pivot(const Camera& camera) {
@@ -42,18 +34,6 @@ String Written(const Camera& camera, const char* key) {
     for (uint i = 0; i < section.mChildren.GetCount(); ++i)
         if (section.mChildren[i].mName == key) return section.mChildren[i].mValue;
     return String("(no %s)", key);
-}
-
-// The names and values of a written document, depth first.
-String Outline(const TreeNode& node) {
-    String text;
-    for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
-        const TreeNode& child = node.mChildren[i];
-        text += String("%s=%s{", child.mName.GetBuffer(), child.mValue.GetBuffer());
-        text += Outline(child);
-        text += "}";
-    }
-    return text;
 }
 
 // Cameras live in a root and are moved by root updates, as the core does it,
@@ -391,20 +371,13 @@ TEST_F(CameraTest, DocumentRoundTripKeepsTheCameraKeys) {
     EXPECT_EQ(camera->GetRange(), Vector2f(0.5f, 500));
     EXPECT_EQ(camera->GetDolly(), Vector3f(1, 5, 30));
 
-    TreeNode written;
-    mRoot.SerializeTo(written);
     const char* expected =
         "Scene={Camera=View{Position=1.000000 2.000000 3.000000{}Scale=1.000000{}"
         "Rotation=0.000000 0.000000 0.000000 1.000000{}FOV=20.000000 60.000000 120.000000{}"
         "Dolly=1.000000 5.000000 30.000000{}Range=0.500000 500.000000{}"
         "Friction=0.900000 0.800000 0.700000 0.600000{}}}";
-    EXPECT_STREQ(Outline(written).GetBuffer(), expected);
-
-    Root copy(nullptr);
-    copy.SerializeFrom(written.mChildren[0]);
-    TreeNode rewritten;
-    copy.SerializeTo(rewritten);
-    EXPECT_STREQ(Outline(rewritten).GetBuffer(), expected);
+    Root reread(nullptr);
+    Fixture::ExpectRoundTrip(mRoot, reread, expected);
 }
 
 // A value that does not parse leaves the key's setting as it was.

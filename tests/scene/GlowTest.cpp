@@ -13,9 +13,13 @@
 #include "tests/platform/FakeGraphics.h"
 #include "tests/render/FakeResources.h"
 #include "tests/support/SteppedClock.h"
+#include "tests/scene/SceneFixtures.h"
 
 namespace Qx::Scene {
 namespace {
+
+using Fixture::ExpectNear;
+using Fixture::BoxFrustum;
 
 // The glow looks its techniques up once per process, so every graphics in
 // this program hands out the same two.
@@ -95,27 +99,8 @@ public:
     std::vector<DrawCall> mDraws;
 };
 
-void ExpectNear(const Vector3f& actual, const Vector3f& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
 void ExpectMatrix(const Matrix44& actual, const Matrix44& expected) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-4f) << "element " << i;
-}
-
-// The box |x|, |y|, |z| <= 10: a sphere is in view while it reaches into it.
-Frustum BoxFrustum() {
-    Frustum frustum;
-    const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (int i = 0; i < 6; ++i) {
-        frustum.planes[i].a = normals[i][0];
-        frustum.planes[i].b = normals[i][1];
-        frustum.planes[i].c = normals[i][2];
-        frustum.planes[i].d = 10.0f;
-    }
-    return frustum;
 }
 
 class GlowTest : public testing::Test {
@@ -353,7 +338,7 @@ TEST_F(GlowTest, DirectionalGlowStandsAtTheFarDistance) {
     EXPECT_EQ(Draw(glow, "Glare"), 0u);  // the glare has not faded in yet
     EXPECT_EQ(mGraphics.mModelViewResets, 1);
     ASSERT_EQ(mGraphics.mQueries.size(), 1u);
-    ExpectNear(mGraphics.mQueries[0], Vector3f(1, -198, 0));
+    ExpectNear(mGraphics.mQueries[0], Vector3f(1, -198, 0), 1e-4f);
     Step(125);
     EXPECT_EQ(Draw(glow, "Glare"), 2u);
     ASSERT_EQ(mGraphics.mModelViews.size(), 2u);
@@ -368,7 +353,7 @@ TEST_F(GlowTest, GlareFollowsOcclusionWithALinearFade) {
     Draw(glow, "Glow");
     Draw(glow, "Glare");
     ASSERT_EQ(mGraphics.mQueries.size(), 1u);
-    ExpectNear(mGraphics.mQueries[0], Vector3f(4, 5, 6));
+    ExpectNear(mGraphics.mQueries[0], Vector3f(4, 5, 6), 1e-4f);
     EXPECT_EQ(mGraphics.mModelViewResets, 0);
     Step(125);
     EXPECT_FLOAT_EQ(glow->GetIntensity(), 1.0f);

@@ -6,41 +6,22 @@
 #include "scene/DirectionalLight.h"
 #include "scene/PointLight.h"
 #include "scene/Root.h"
+#include "tests/scene/SceneFixtures.h"
 
 namespace Qx::Scene {
 namespace {
 
-constexpr float kHalfSqrt2 = 0.70710678f;
+using Fixture::Read;
+using Fixture::ExpectNear;
+using Fixture::BoxFrustum;
 
-void Read(IObject& object, const char* text) {
-    TreeNode document;
-    ASSERT_TRUE(document.Load(text, uint(std::strlen(text))));
-    object.SerializeFrom(document);
-}
+constexpr float kHalfSqrt2 = 0.70710678f;
 
 void ExpectColor(const Color4f& actual, const Color4f& expected) {
     EXPECT_FLOAT_EQ(actual.r, expected.r);
     EXPECT_FLOAT_EQ(actual.g, expected.g);
     EXPECT_FLOAT_EQ(actual.b, expected.b);
     EXPECT_FLOAT_EQ(actual.a, expected.a);
-}
-
-void ExpectNear(const Vector3f& actual, const Vector3f& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-6f);
-}
-
-// The sections a write produced, depth first, as one line.
-String Outline(const TreeNode& node) {
-    String text;
-    for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
-        const TreeNode& child = node.mChildren[i];
-        text += String("%s=%s{", child.mName.GetBuffer(), child.mValue.GetBuffer());
-        text += Outline(child);
-        text += "}";
-    }
-    return text;
 }
 
 // Culled itself, so everything below it gets a false parent flag.
@@ -51,19 +32,6 @@ public:
         CullChildren(params, false);
     }
 };
-
-// The box |x|, |y|, |z| <= 10: a sphere is in view while it reaches into it.
-Frustum BoxFrustum() {
-    Frustum frustum;
-    const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (int i = 0; i < 6; ++i) {
-        frustum.planes[i].a = normals[i][0];
-        frustum.planes[i].b = normals[i][1];
-        frustum.planes[i].c = normals[i][2];
-        frustum.planes[i].d = 10.0f;
-    }
-    return frustum;
-}
 
 class LightTest : public testing::Test {
 protected:
@@ -248,8 +216,6 @@ TEST_F(LightTest, KeysAreReadAndWrittenInOrder) {
     ExpectColor(*sun->GetParams().GetDiffuse(), Color4f(0.5f, 0.25f, 0.125f, 1));
     EXPECT_EQ(sun->GetChildCount(), 0u);  // "Range" is no key of a directional light
 
-    TreeNode written;
-    mRoot.SerializeTo(written);
     const char* expected =
         "Scene={Point Light=Lamp{Position=1.000000 2.000000 3.000000{}Scale=1.000000{}"
         "Rotation=0.000000 0.000000 0.000000 1.000000{}"
@@ -259,13 +225,8 @@ TEST_F(LightTest, KeysAreReadAndWrittenInOrder) {
         "Rotation=0.000000 0.000000 0.000000 1.000000{}"
         "Ambient=0.000 0.000 0.000 1.000{}Diffuse=1.000 0.500 0.250 1.000{}"
         "Specular=1.000 1.000 1.000 1.000{}Brightness=0.500000{}}}";
-    EXPECT_STREQ(Outline(written).GetBuffer(), expected);
-
     Root reread(nullptr);
-    reread.SerializeFrom(written.mChildren[0]);
-    TreeNode rewritten;
-    reread.SerializeTo(rewritten);
-    EXPECT_STREQ(Outline(rewritten).GetBuffer(), expected);
+    Fixture::ExpectRoundTrip(mRoot, reread, expected);
 }
 
 // An unreadable value is no light key, so the reader tries it as an object

@@ -6,23 +6,15 @@
 #include "foundation/TreeNode.h"
 #include "scene/Placeable.h"
 #include "scene/Root.h"
+#include "tests/scene/SceneFixtures.h"
 
 namespace Qx::Scene {
 namespace {
 
+using Fixture::Read;
+using Fixture::ExpectNear;
+
 constexpr float kHalfSqrt2 = 0.70710678f;
-
-void Read(IObject& object, const char* text) {
-    TreeNode document;
-    ASSERT_TRUE(document.Load(text, uint(std::strlen(text))));
-    object.SerializeFrom(document);
-}
-
-void ExpectNear(const Vector3f& actual, const Vector3f& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 // Remembers the "changed" flag of every update it gets.
 class UpdateProbe : public Placeable {
@@ -37,18 +29,6 @@ protected:
         return dynamic_cast<Placeable*>(parent->AddObject("Placeable", name));
     }
     void UpdateAll() { mRoot.Update(Vector3f(), 1.0f, Quaternion(), false); }
-    // The names of the sections a write produced, depth first.
-    static String Outline(const TreeNode& node) {
-        String text;
-        for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
-            const TreeNode& child = node.mChildren[i];
-            text += String("%s=%s{", child.mName.GetBuffer(), child.mValue.GetBuffer());
-            text += Outline(child);
-            text += "}";
-        }
-        return text;
-    }
-
     Root mRoot{nullptr};
 };
 
@@ -96,8 +76,8 @@ TEST_F(SceneObjectTest, OnlyMovedObjectsAndTheirDescendantsRecompute) {
 }
 
 TEST_F(SceneObjectTest, DocumentEntriesWithOneNameConfigureOneObject) {
-    Read(mRoot, 
-        "Placeable = Box\n{\n Position = 1 2 3\n}\n"
+    Read(mRoot,
+         "Placeable = Box\n{\n Position = 1 2 3\n}\n"
         "Camera = Box\n{\n Scale = 2\n}\n"
         "Teapot = Unknown\n{\n Position = 9 9 9\n}\n");
     ASSERT_EQ(mRoot.GetChildCount(), 1u);
@@ -123,17 +103,16 @@ TEST_F(SceneObjectTest, FindPrefersDirectChildrenThenDepthFirstOrder) {
 }
 
 TEST_F(SceneObjectTest, WritesBackWhatWasReadExceptUnserializableEntries) {
-    Read(mRoot, 
-        "Placeable = Kept\n{\n Position = 1 0 0\n Placeable = Inner\n}\n"
-        "Serializable = false\n"
-        "Placeable = Dropped\n");
-    TreeNode written;
-    mRoot.SerializeTo(written);
-    EXPECT_STREQ(Outline(written).GetBuffer(),
-                 "Scene={Placeable=Kept{Position=1.000000 0.000000 0.000000{}Scale=1.000000{}"
-                 "Rotation=0.000000 0.000000 0.000000 1.000000{}"
-                 "Placeable=Inner{Position=0.000000 0.000000 0.000000{}Scale=1.000000{}"
-                 "Rotation=0.000000 0.000000 0.000000 1.000000{}}}}");
+    Read(mRoot,
+         "Placeable = Kept\n{\n Position = 1 0 0\n Placeable = Inner\n}\n"
+         "Serializable = false\n"
+         "Placeable = Dropped\n");
+    Root reread(nullptr);
+    Fixture::ExpectRoundTrip(mRoot, reread,
+                             "Scene={Placeable=Kept{Position=1.000000 0.000000 0.000000{}Scale=1.000000{}"
+                             "Rotation=0.000000 0.000000 0.000000 1.000000{}"
+                             "Placeable=Inner{Position=0.000000 0.000000 0.000000{}Scale=1.000000{}"
+                             "Rotation=0.000000 0.000000 0.000000 1.000000{}}}}");
 }
 
 TEST_F(SceneObjectTest, AnEmptyRootWritesNothing) {
