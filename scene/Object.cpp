@@ -30,9 +30,7 @@ void Object::SetParent(IObject* parent) {
 
 IObject* Object::AddObject(const String& type, const String& name) {
     mChildren.Lock();
-    IObject* object = nullptr;
-    for (uint i = 0; i < mChildren.GetCount() && !object; ++i)
-        if (mChildren[i]->GetName() == name) object = mChildren[i];
+    IObject* object = FindChildUnlocked(name);
     if (!object && mRoot) {
         object = mRoot->CreateObject(type);
         if (object) {
@@ -45,11 +43,24 @@ IObject* Object::AddObject(const String& type, const String& name) {
     return object;
 }
 
+IObject* Object::FindChild(const String& name) const {
+    mChildren.Lock();
+    IObject* child = FindChildUnlocked(name);
+    mChildren.Unlock();
+    return child;
+}
+
+IObject* Object::FindChildUnlocked(const String& name) const {
+    for (uint i = 0; i < mChildren.GetCount(); ++i)
+        if (mChildren[i]->GetName() == name) return mChildren[i];
+    for (uint i = 0; i < mChildrenBeingRead.GetCount(); ++i)
+        if (mChildrenBeingRead[i]->GetName() == name) return mChildrenBeingRead[i];
+    return nullptr;
+}
+
 IObject* Object::FindObject(const String& name) {
     mChildren.Lock();
-    IObject* found = nullptr;
-    for (uint i = 0; i < mChildren.GetCount() && !found; ++i)
-        if (mChildren[i]->GetName() == name) found = mChildren[i];
+    IObject* found = FindChildUnlocked(name);
     for (uint i = 0; i < mChildren.GetCount() && !found; ++i) found = mChildren[i]->FindObject(name);
     mChildren.Unlock();
     return found;
@@ -80,8 +91,30 @@ void Object::CullChildren(const CullParams& params, bool visible) {
 }
 
 void Object::ReadChildObject(const TreeNode& child) {
-    if (OnSerializeFrom(child)) return;
-    if (IObject* object = AddObject(child.mName, child.mValue)) object->SerializeFrom(child);
+    if (!OnSerializeFrom(child)) ReadChild(child, true);
+}
+
+IObject* Object::ReadChild(const TreeNode& section, bool serializable) {
+    mChildren.Lock();
+    IObject* child = FindChildUnlocked(section.mValue);
+    bool isNew = !child && mRoot;
+    if (isNew) child = mRoot->CreateObject(section.mName);
+    if (isNew && child) {
+        child->SetName(section.mValue);
+        child->SetParentLink(this);
+        mChildrenBeingRead.Add(child);
+    }
+    mChildren.Unlock();
+    if (!child) return nullptr;
+    child->SerializeFrom(section);
+    if (!serializable) child->SetSerializable(false);
+    if (isNew) {
+        mChildren.Lock();
+        mChildrenBeingRead.Remove(child);
+        mChildren.Add(child);
+        mChildren.Unlock();
+    }
+    return child;
 }
 
 bool Object::SerializeFrom(const TreeNode& node) {

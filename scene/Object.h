@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Array.h"
 #include "foundation/PointerArray.h"
 #include "scene/IObject.h"
 
@@ -48,6 +49,13 @@ protected:
 
     // A key nobody consumed names a child object: its type and its name.
     void ReadChildObject(const TreeNode& child);
+    // Reads `section` into the direct child it names, created with the
+    // section's type when there is none. A new child is read completely
+    // before it joins the list that updates and culls walk, so a frame on
+    // another thread never meets it half read; lookups by name find it
+    // meanwhile (see ThreadCoreScripts in the core tests).
+    IObject* ReadChild(const TreeNode& section, bool serializable);
+    IObject* FindChild(const String& name) const;
     void UpdateChildren(const Vector3f& position, float scale, const Quaternion& rotation,
                         bool changed);
     void CullChildren(const CullParams& params, bool visible);
@@ -62,6 +70,14 @@ protected:
     // Guarded by its own lock, so a script thread may add objects while the
     // main thread walks the tree.
     mutable PointerArray<IObject> mChildren;
+
+private:
+    // New children whose sections are still being read, under the
+    // child-list lock; their reader adds them to mChildren when done.
+    Array<IObject*> mChildrenBeingRead;
+
+    // The caller holds the child-list lock.
+    IObject* FindChildUnlocked(const String& name) const;
 };
 
 }  // namespace Qx::Scene

@@ -51,7 +51,9 @@ protected:
     Vector3f mAbsolutePosition;
     float mAbsoluteScale = 1.0f;
     Quaternion mAbsoluteRotation;
-    bool mIsDirty = false;
+    // A new object starts out of date, so its first update places it under
+    // its parent even when nothing sets its transform.
+    bool mIsDirty = true;
 };
 
 }  // namespace Qx::Scene

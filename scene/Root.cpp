@@ -70,10 +70,7 @@ bool Root::SerializeFrom(const TreeNode& node) {
             child.mValue >> serializable;
             continue;
         }
-        IObject* object = AddObject(child.mName, child.mValue);
-        if (!object) continue;
-        object->SerializeFrom(child);
-        if (!serializable) object->SetSerializable(false);
+        ReadChild(child, serializable);
     }
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "render/Engine.h"
 #include "scene/Core.h"
+#include "scene/Placeable.h"
+#include "scene/Root.h"
 #include "tests/scene/FakeEngineParts.h"
 #include "tests/support/TestFiles.h"
 
@@ -174,6 +176,36 @@ TEST(ThreadCoreScripts, OnlyValidScriptsStartAndAreWrittenBack) {
     bench.core.reset();  // waits for the script
     EXPECT_EQ(bench.journal.Entries(),
               (Entries{"window graphics detached", "app section Epsilon 5", "window graphics detached"}));
+}
+
+// The scene's child lists are locked on every walk, so a script thread may
+// add objects while the main thread keeps updating and culling the tree.
+TEST(ThreadCoreScripts, AScriptAddsObjectsWhileFramesRun) {
+    Fixture::ScopedWorkingFolder folder;
+    // Each model's file makes its reading pause before its placement is
+    // read, so frames run while new objects are half read.
+    Fixture::WriteFile("pause.txt", "xQ// a model file that only waits\nWait = 2\n");
+    std::string script = "Scene\n{\n";
+    for (int i = 0; i < 20; ++i) {
+        script += " Model = Added " + std::to_string(i) +
+                  "\n {\n  Source = pause.txt\n  Position = 1 2 3\n  Scale = 2\n }\n";
+    }
+    Fixture::WriteFile("grow.txt", script + "}\n");
+    CoreBench bench;
+    Scene::Root* root = bench.core->GetRoot();
+    Frustum everything;
+    everything.Clear();
+    bench.Read("Execute = grow.txt\n");
+    while (Core::GetRunningScripts() != 0) {
+        root->Update(Vector3f(), 1.0f, Quaternion(), false);
+        root->Cull(everything);
+    }
+    root->Update(Vector3f(), 1.0f, Quaternion(), false);
+    EXPECT_EQ(root->GetChildCount(), 20u);
+    auto* last = dynamic_cast<Scene::Placeable*>(root->FindObject("Added 19"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetAbsolutePosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(last->GetAbsoluteScale(), 2.0f);
 }
 
 TEST(Core, SerializeToWritesTheSectionsInOrder) {

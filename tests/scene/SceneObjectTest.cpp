@@ -64,15 +64,28 @@ TEST_F(SceneObjectTest, OnlyMovedObjectsAndTheirDescendantsRecompute) {
     mRoot.RegisterObjectType("Probe", [] { return static_cast<IObject*>(new UpdateProbe); });
     auto* parent = dynamic_cast<UpdateProbe*>(mRoot.AddObject("Probe", "Parent"));
     auto* child = dynamic_cast<UpdateProbe*>(parent->AddObject("Probe", "Child"));
-    UpdateAll();  // nothing was ever set
+    UpdateAll();  // new objects place themselves once
+    UpdateAll();  // nothing moved
     parent->SetRelativeScale(3.0f);
     UpdateAll();  // the parent moved: both recompute
-    UpdateAll();  // nothing moved
     child->SetRelativePosition(Vector3f(0, 1, 0));
     UpdateAll();  // only the child moved
-    EXPECT_EQ(parent->mChanges, (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(child->mChanges, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(parent->mChanges, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(child->mChanges, (std::vector<bool>{true, false, true, true}));
     ExpectNear(child->GetAbsolutePosition(), Vector3f(0, 3, 0));
+}
+
+// A child that sets no transform of its own still stands where its parent
+// is, even when the parent does not move again after the child arrives.
+TEST_F(SceneObjectTest, ANewChildIsPlacedUnderItsParentAtItsFirstUpdate) {
+    Placeable* parent = AddPlaceable(&mRoot, "Parent");
+    parent->SetRelativePosition(Vector3f(1, 2, 3));
+    UpdateAll();
+    Read(*parent, "Placeable = Late\n");
+    UpdateAll();
+    auto* late = dynamic_cast<Placeable*>(parent->FindObject("Late"));
+    ASSERT_NE(late, nullptr);
+    ExpectNear(late->GetAbsolutePosition(), Vector3f(1, 2, 3));
 }
 
 TEST_F(SceneObjectTest, DocumentEntriesWithOneNameConfigureOneObject) {
