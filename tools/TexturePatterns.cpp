@@ -19,32 +19,35 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-void SetRgb(Picture& picture, unsigned x, unsigned y, const Rgb& color) {
+void SetPixel(Picture& picture, unsigned x, unsigned y, const Rgb& color) {
     const uint8_t bytes[3] = {ToByte(color.r), ToByte(color.g), ToByte(color.b)};
     picture.Set(x, y, bytes);
 }
 
-void SetGrey(Picture& picture, unsigned x, unsigned y, double value) {
-    const uint8_t byte = ToByte(value);
+void SetPixel(Picture& picture, unsigned x, unsigned y, double grey) {
+    const uint8_t byte = ToByte(grey);
     picture.Set(x, y, &byte);
+}
+
+// A square picture of `channels` channels whose pixels the pattern gives:
+// an Rgb for colour pictures, one number for grey ones.
+template <typename Pattern>
+Picture Paint(unsigned size, unsigned channels, Pattern pattern) {
+    Picture picture(size, size, channels);
+    for (unsigned y = 0; y < size; ++y) {
+        for (unsigned x = 0; x < size; ++x) SetPixel(picture, x, y, pattern(x, y));
+    }
+    return picture;
 }
 
 template <typename Pattern>
 Picture PaintRgb(unsigned size, Pattern pattern) {
-    Picture picture(size, size, 3);
-    for (unsigned y = 0; y < size; ++y) {
-        for (unsigned x = 0; x < size; ++x) SetRgb(picture, x, y, pattern(x, y));
-    }
-    return picture;
+    return Paint(size, 3, pattern);
 }
 
 template <typename Pattern>
 Picture PaintGrey(unsigned size, Pattern pattern) {
-    Picture picture(size, size, 1);
-    for (unsigned y = 0; y < size; ++y) {
-        for (unsigned x = 0; x < size; ++x) SetGrey(picture, x, y, pattern(x, y));
-    }
-    return picture;
+    return Paint(size, 1, pattern);
 }
 
 double Clamp01(double value) { return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value); }
