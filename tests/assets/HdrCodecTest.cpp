@@ -10,6 +10,8 @@
 namespace Qx {
 namespace {
 
+using Qx::Test::DecodeBytes;
+
 using Format = Image::Format;
 using Floats = std::vector<float>;
 using Lines = std::vector<std::string>;
@@ -19,10 +21,6 @@ const uint kHdrHeader = 0x41523f23;
 const char* const kFlatWarning =
     "[WARNING] Loading of an uncompressed Radiance file format is untested, and does not "
     "currently flip the image";
-
-bool Decode(Image& image, const std::string& bytes) {
-    return image.Load(bytes.data(), uint(bytes.size()));
-}
 
 Floats PixelsOf(const Image& image) {
     const float* pixels = reinterpret_cast<const float*>(image.GetPixels());
@@ -85,7 +83,7 @@ TEST(HdrCodecTest, RunLengthRowsDecodeBottomRowFirst) {
         SCOPED_TRACE(c.name);
         Qx::Test::LogCapture log;
         Image image;
-        ASSERT_TRUE(Decode(image, c.bytes));
+        ASSERT_TRUE(DecodeBytes(image, c.bytes));
         EXPECT_EQ(image.GetWidth(), 8u);
         EXPECT_EQ(image.GetHeight(), c.height);
         EXPECT_EQ(image.GetDepth(), 1u);
@@ -118,7 +116,7 @@ TEST(HdrCodecTest, BrokenRunLengthScanlinesAreRefusedWithoutOverrun) {
         SCOPED_TRACE(c.name);
         Qx::Test::LogCapture log;
         Image image;
-        EXPECT_FALSE(Decode(image, start + c.scanline));
+        EXPECT_FALSE(DecodeBytes(image, start + c.scanline));
         EXPECT_EQ(image.GetPixels(), nullptr);
         EXPECT_EQ(image.GetWidth(), 0u);
         EXPECT_EQ(image.GetFormat(), 0u);
@@ -155,7 +153,7 @@ TEST(HdrCodecTest, FlatPixelsAreReadTopRowFirstWithAWarning) {
         SCOPED_TRACE(c.name);
         Qx::Test::LogCapture log;
         Image image;
-        ASSERT_TRUE(Decode(image, c.bytes));
+        ASSERT_TRUE(DecodeBytes(image, c.bytes));
         EXPECT_EQ(image.GetWidth(), c.width);
         EXPECT_EQ(image.GetHeight(), c.height);
         EXPECT_EQ(image.GetFormat(), c.width ? uint(Format::RGB32F) : 0u);
@@ -167,7 +165,7 @@ TEST(HdrCodecTest, FlatPixelsAreReadTopRowFirstWithAWarning) {
 TEST(HdrCodecTest, ShortFlatDataIsRefusedAfterTheWarning) {
     Qx::Test::LogCapture log;
     Image image;
-    EXPECT_FALSE(Decode(image, Qx::Test::HdrHeader("-Y 2 +X 2") + std::string(15, '\x01')));
+    EXPECT_FALSE(DecodeBytes(image, Qx::Test::HdrHeader("-Y 2 +X 2") + std::string(15, '\x01')));
     EXPECT_EQ(image.GetPixels(), nullptr);
     EXPECT_EQ(log.Lines(), UndecodableAfter({kFlatWarning}));
 }
@@ -190,12 +188,7 @@ TEST(HdrCodecTest, HeadersAskingTooMuchOrLeavingNoDataAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Qx::Test::LogCapture log;
-        Image image;
-        EXPECT_FALSE(Decode(image, c.bytes));
-        EXPECT_EQ(image.GetPixels(), nullptr);
-        EXPECT_EQ(image.GetWidth(), 0u);
-        EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kHdrHeader));
+        Qx::Test::ExpectRefused(c.bytes, kHdrHeader);
     }
 }
 

@@ -1,10 +1,14 @@
 #include "tests/assets/ImageFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "tests/render/LogCapture.h"
 
 namespace Qx::Test {
 namespace {
@@ -215,6 +219,20 @@ std::vector<std::string> UndecodableBufferLines(uint header) {
     std::snprintf(last, sizeof(last), "          - Header: 0x%x", header);
     return {"[IMAGE]   ERROR! No registered codec was able to parse the specified memory buffer",
             last};
+}
+
+bool DecodeBytes(Image& image, const std::string& bytes) {
+    return image.Load(bytes.data(), uint(bytes.size()));
+}
+
+void ExpectRefused(const std::string& bytes, uint header) {
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(DecodeBytes(image, bytes));
+    EXPECT_EQ(image.GetPixels(), nullptr);
+    EXPECT_EQ(image.GetWidth(), 0u);
+    EXPECT_EQ(image.GetFormat(), 0u);
+    EXPECT_EQ(log.Lines(), UndecodableBufferLines(header));
 }
 
 }  // namespace Qx::Test

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "assets/Image.h"
 #include "foundation/Types.h"
 
 namespace Qx::Test {
@@ -67,5 +68,11 @@ namespace Qx::Test {
 
 // The log lines of a memory buffer no codec accepted, showing `header`.
 std::vector<std::string> UndecodableBufferLines(uint header);
+
+// Loads `bytes` from memory into `image` through the codec registry.
+bool DecodeBytes(Image& image, const std::string& bytes);
+// `bytes` are refused: the image stays empty and the log names the buffer
+// by its first four bytes, `header`.
+void ExpectRefused(const std::string& bytes, uint header);
 
 }  // namespace Qx::Test

@@ -11,15 +11,13 @@
 namespace Qx {
 namespace {
 
+using Qx::Test::DecodeBytes;
+
 using Format = Image::Format;
 using Bytes = std::vector<byte>;
 using Lines = std::vector<std::string>;
 
 const uint kJfifHeader = 0xe0ffd8ff;
-
-bool Decode(Image& image, const std::string& bytes) {
-    return image.Load(bytes.data(), uint(bytes.size()));
-}
 
 // A picture whose top half (whole 8 x 8 blocks) has one value per component
 // and whose bottom half has another. Flat blocks survive JPEG at full
@@ -68,8 +66,8 @@ TEST(JpegCodecTest, ComponentCountsGiveTheFormatAndRowsAreStoredBottomFirst) {
         SCOPED_TRACE(c.name);
         Qx::Test::LogCapture log;
         Image image;
-        ASSERT_TRUE(
-            Decode(image, Qx::Test::EncodeJpeg(TwoHalves(c.components, c.space, c.top, c.bottom))));
+        std::string jpeg = Qx::Test::EncodeJpeg(TwoHalves(c.components, c.space, c.top, c.bottom));
+        ASSERT_TRUE(DecodeBytes(image, jpeg));
         EXPECT_EQ(image.GetWidth(), 16u);
         EXPECT_EQ(image.GetHeight(), 32u);
         EXPECT_EQ(image.GetDepth(), 1u);
@@ -91,7 +89,7 @@ TEST(JpegCodecTest, ExifFileIsNotRecognised) {
     ASSERT_EQ(exif.substr(0, 4), "\xFF\xD8\xFF\xE1");
     Qx::Test::LogCapture log;
     Image image;
-    EXPECT_FALSE(Decode(image, exif));
+    EXPECT_FALSE(DecodeBytes(image, exif));
     EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(0xe1ffd8ff));
 }
 
@@ -119,12 +117,7 @@ TEST(JpegCodecTest, BrokenHeadersAreRefusedSilentlyByTheCodec) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Qx::Test::LogCapture log;
-        Image image;
-        EXPECT_FALSE(Decode(image, c.bytes));
-        EXPECT_EQ(image.GetPixels(), nullptr);
-        EXPECT_EQ(image.GetWidth(), 0u);
-        EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kJfifHeader));
+        Qx::Test::ExpectRefused(c.bytes, kJfifHeader);
     }
 }
 
@@ -133,7 +126,7 @@ TEST(JpegCodecTest, FileCutInsideTheScanKeepsTheRowsReadAndLeavesTheRestBlack) {
     Image image;
     const size_t scan = good.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
-    ASSERT_TRUE(Decode(image, good.substr(0, scan + (good.size() - scan) / 2)));
+    ASSERT_TRUE(DecodeBytes(image, good.substr(0, scan + (good.size() - scan) / 2)));
     ASSERT_EQ(image.GetWidth(), 64u);
     ASSERT_EQ(image.GetHeight(), 64u);
     EXPECT_EQ(image.GetFormat(), uint(Format::Alpha));
@@ -152,7 +145,7 @@ TEST(JpegCodecTest, HeaderSizesBeyondTheBoundAreRefused) {
         Qx::Test::SetJpegSize(jpeg, c.width, c.height);
         Qx::Test::LogCapture log;
         Image image;
-        EXPECT_FALSE(Decode(image, jpeg));
+        EXPECT_FALSE(DecodeBytes(image, jpeg));
         EXPECT_EQ(image.GetPixels(), nullptr);
         EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kJfifHeader));
     }
@@ -160,8 +153,8 @@ TEST(JpegCodecTest, HeaderSizesBeyondTheBoundAreRefused) {
 
 TEST(JpegCodecTest, LongestSideWithinTheBoundDecodes) {
     Image image;
-    ASSERT_TRUE(
-        Decode(image, Qx::Test::EncodeJpeg(TwoHalves(1, JCS_GRAYSCALE, {255}, {0}, 16384, 16))));
+    std::string jpeg = Qx::Test::EncodeJpeg(TwoHalves(1, JCS_GRAYSCALE, {255}, {0}, 16384, 16));
+    ASSERT_TRUE(DecodeBytes(image, jpeg));
     EXPECT_EQ(image.GetWidth(), 16384u);
     ExpectRow(image, 15, 1, {255}, 0);
     ExpectRow(image, 0, 1, {0}, 0);

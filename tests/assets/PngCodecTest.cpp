@@ -12,6 +12,8 @@
 namespace Qx {
 namespace {
 
+using Qx::Test::DecodeBytes;
+
 using Format = Image::Format;
 using Bytes = std::vector<byte>;
 using Lines = std::vector<std::string>;
@@ -20,10 +22,6 @@ const uint kPngHeader = 0x474e5089;
 
 Bytes PixelsOf(const Image& image) {
     return Bytes(image.GetPixels(), image.GetPixels() + image.GetSize());
-}
-
-bool Decode(Image& image, const std::string& bytes) {
-    return image.Load(bytes.data(), uint(bytes.size()));
 }
 
 // Every case is a 2 x 2 picture; `pixels` are the decoded bytes, bottom row
@@ -177,7 +175,7 @@ TEST(PngCodecTest, FormatsAndBitDepthsDecodeToEightBitChannelsBottomRowFirst) {
             picture.transparent = c.transparent;
             picture.interlaced = interlaced;
             Image image;
-            ASSERT_TRUE(Decode(image, Qx::Test::EncodePng(picture)));
+            ASSERT_TRUE(DecodeBytes(image, Qx::Test::EncodePng(picture)));
             EXPECT_EQ(image.GetWidth(), 2u);
             EXPECT_EQ(image.GetHeight(), 2u);
             EXPECT_EQ(image.GetDepth(), 1u);
@@ -194,7 +192,7 @@ TEST(PngCodecTest, TopLeftRedPixelIsTheThirdPixelInMemory) {
     picture.height = 2;
     picture.samples = {255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     Image image;
-    ASSERT_TRUE(Decode(image, Qx::Test::EncodePng(picture)));
+    ASSERT_TRUE(DecodeBytes(image, Qx::Test::EncodePng(picture)));
     EXPECT_EQ(PixelsOf(image), (Bytes{0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0}));
 }
 
@@ -233,13 +231,7 @@ TEST(PngCodecTest, TruncatedAndCorruptedFilesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Qx::Test::LogCapture log;
-        Image image;
-        EXPECT_FALSE(Decode(image, c.bytes));
-        EXPECT_EQ(image.GetPixels(), nullptr);
-        EXPECT_EQ(image.GetWidth(), 0u);
-        EXPECT_EQ(image.GetFormat(), 0u);
-        EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kPngHeader));
+        Qx::Test::ExpectRefused(c.bytes, kPngHeader);
     }
 }
 
@@ -247,7 +239,7 @@ TEST(PngCodecTest, FileEndingAfterTheImageDataStillDecodes) {
     std::string png = PatternPng();
     png.resize(png.find("IEND") - 4);
     Image image;
-    ASSERT_TRUE(Decode(image, png));
+    ASSERT_TRUE(DecodeBytes(image, png));
     EXPECT_EQ(image.GetSize(), 16u * 16u * 3u);
 }
 
@@ -263,7 +255,7 @@ TEST(PngCodecTest, HeaderSizesBeyondTheBoundAreRefusedBeforeAllocating) {
         Qx::Test::SetPngSize(png, c.width, c.height);
         Qx::Test::LogCapture log;
         Image image;
-        EXPECT_FALSE(Decode(image, png));
+        EXPECT_FALSE(DecodeBytes(image, png));
         EXPECT_EQ(image.GetPixels(), nullptr);
         EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kPngHeader));
     }
@@ -285,7 +277,7 @@ TEST(PngCodecTest, LongestSideDecodesUpToTheBound) {
         picture.samples.back() = 7;
         Qx::Test::LogCapture log;
         Image image;
-        ASSERT_EQ(Decode(image, Qx::Test::EncodePng(picture)), c.decodes);
+        ASSERT_EQ(DecodeBytes(image, Qx::Test::EncodePng(picture)), c.decodes);
         if (!c.decodes) {
             EXPECT_EQ(log.Lines(), Qx::Test::UndecodableBufferLines(kPngHeader));
             continue;
