@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "render/IGraphics.h"
+#include "tests/render/WithoutResources.h"
 
 namespace Qx::Testing {
 
 // Graphics that draw nothing: they only record whether they were initialised
 // and the viewports they were given, and can be told to fail initialisation.
-class FakeGraphics : public IGraphics {
+class FakeGraphics : public Test::WithoutResources<IGraphics> {
 public:
     bool mInitResult = true;
     int mInitCalls = 0;
@@ -23,31 +24,6 @@ public:
         mViewport = size;
     }
     const Vector2i& GetViewport() const override { return mViewport; }
-
-    bool SerializeFrom(const TreeNode&) override { return false; }
-    bool SerializeTo(TreeNode&) override { return false; }
-    bool IsPointVisible(const Vector3f&) override { return false; }
-    Vector3f ConvertTo3D(const Vector2i&) override { return Vector3f(); }
-    Vector2i ConvertTo2D(const Vector3f&) override { return Vector2i(); }
-    void Release() override {}
-    void Clear(bool, bool, bool) override {}
-    void BeginFrame() override {}
-    void EndFrame() override {}
-    uint Draw(Drawable) override { return 0; }
-    IVBO* CreateVBO() override { return nullptr; }
-    IRenderTarget* CreateRenderTarget() override { return nullptr; }
-    ITexture* GetTexture(const String&) override { return nullptr; }
-    IFont* GetFont(const String&) override { return nullptr; }
-    void DeleteVBO(IVBO*) override {}
-    ITechnique* GetTechnique(const String&) override { return nullptr; }
-    IMaterial* GetMaterial(const String&) override { return nullptr; }
-    IShader* GetShader(const String&) override { return nullptr; }
-    void DeleteTechnique(ITechnique*) override {}
-    void DeleteMaterial(IMaterial*) override {}
-    void DeleteShader(IShader*) override {}
-    void DeleteRenderTarget(IRenderTarget*) override {}
-    void DeleteTexture(ITexture*) override {}
-    void DeleteFont(IFont*) override {}
 
     void SetFog(bool) override {}
     void SetDepthWrite(bool) override {}
