@@ -21,6 +21,21 @@ public:
         }
         return nullptr;
     }
+
+    // The object called `name`, made by `create` and added when there is
+    // none. The lock is held throughout, so two threads asking for one name
+    // get one object.
+    template <typename Create>
+    T* FindOrAdd(const String& name, Create create) {
+        this->Lock();
+        T* item = Find(name);
+        if (!item) {
+            item = create();
+            this->Add(item);
+        }
+        this->Unlock();
+        return item;
+    }
 };
 
 }  // namespace Qx

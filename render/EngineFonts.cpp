@@ -2,17 +2,8 @@
 
 namespace Qx::OpenGL {
 
-// Loading happens inside the registry's lock, so two threads asking for one
-// name get one font.
 IFont* Engine::GetFont(const String& name) {
-    mFonts.Lock();
-    GLFont* font = mFonts.Find(name);
-    if (!font) {
-        font = new GLFont(name);
-        mFonts.Add(font);
-    }
-    mFonts.Unlock();
-    return font;
+    return mFonts.FindOrAdd(name, [&name] { return new GLFont(name); });
 }
 
 void Engine::DeleteFont(IFont* font) {

@@ -10,18 +10,6 @@ namespace Qx::OpenGL {
 
 namespace {
 
-template <typename T, typename Create>
-T* FindOrCreate(NamedPointerArray<T>& registry, const String& name, Create create) {
-    registry.Lock();
-    T* item = registry.Find(name);
-    if (!item) {
-        item = create();
-        registry.Add(item);
-    }
-    registry.Unlock();
-    return item;
-}
-
 template <typename T>
 void WriteAll(NamedPointerArray<T>& registry, TreeNode& graphics) {
     registry.Lock();
@@ -119,7 +107,7 @@ const struct {
 }  // namespace
 
 ITechnique* Engine::GetTechnique(const String& name) {
-    return FindOrCreate(mTechniques, name, [&name] {
+    return mTechniques.FindOrAdd(name, [&name] {
         GLTechnique* technique = new GLTechnique(name);
         technique->ApplyPreset();
         // Made from its name alone, so not written back.
@@ -129,7 +117,7 @@ ITechnique* Engine::GetTechnique(const String& name) {
 }
 
 IMaterial* Engine::GetMaterial(const String& name) {
-    return FindOrCreate(mMaterials, name, [this, &name] {
+    return mMaterials.FindOrAdd(name, [this, &name] {
         GLMaterial* material = new GLMaterial(name);
         material->SetOwner(this);
         return material;
@@ -137,7 +125,7 @@ IMaterial* Engine::GetMaterial(const String& name) {
 }
 
 IShader* Engine::GetShader(const String& name) {
-    return FindOrCreate(mShaders, name, [this, &name] {
+    return mShaders.FindOrAdd(name, [this, &name] {
         GLShader* shader = new GLShader(name);
         RegisterBuiltInUniforms(*shader);
         return shader;

@@ -42,16 +42,7 @@ void Engine::DeleteRenderTarget(IRenderTarget* target) {
 }
 
 ITexture* Engine::GetTexture(const String& name) {
-    mTextures.Lock();
-    GLTexture* texture = mTextures.Find(name);
-    if (!texture) {
-        // Created under the lock, so a second thread asking for the same
-        // name waits and then finds this one.
-        texture = new GLTexture(name);
-        mTextures.Add(texture);
-    }
-    mTextures.Unlock();
-    return texture;
+    return mTextures.FindOrAdd(name, [&name] { return new GLTexture(name); });
 }
 
 void Engine::DeleteTexture(ITexture* texture) {

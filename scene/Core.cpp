@@ -133,25 +133,11 @@ void Core::ReadMaterial(const TreeNode& node) {
 }
 
 Mesh* Core::GetMesh(const String& name) {
-    mMeshes.Lock();
-    Mesh* mesh = mMeshes.Find(name);
-    if (!mesh) {
-        mesh = new Mesh(name);
-        mMeshes.Add(mesh);
-    }
-    mMeshes.Unlock();
-    return mesh;
+    return mMeshes.FindOrAdd(name, [&name] { return new Mesh(name); });
 }
 
 Script* Core::GetScript(const String& name) {
-    mScripts.Lock();
-    Script* script = mScripts.Find(name);
-    if (!script) {
-        script = new Script(name);
-        mScripts.Add(script);
-    }
-    mScripts.Unlock();
-    return script;
+    return mScripts.FindOrAdd(name, [&name] { return new Script(name); });
 }
 
 void Core::Execute(const String& name) {
