@@ -54,25 +54,11 @@ void Engine::Release() {
     ReleaseTargetsAndTextures();
 }
 
-IVBO* Engine::CreateVBO() {
-    VBO* buffer = new VBO();
-    for (uint i = 0; i < mVBOs.GetCount(); ++i) {
-        if (!mVBOs[i]) {
-            mVBOs[i] = buffer;
-            return buffer;
-        }
-    }
-    mVBOs.Add(buffer);
-    return buffer;
-}
+IVBO* Engine::CreateVBO() { return mVBOs.AddToFreeSlot(new VBO()); }
 
 void Engine::DeleteVBO(IVBO* buffer) {
     if (!buffer) return;
-    for (uint i = 0; i < mVBOs.GetCount(); ++i) {
-        if (mVBOs[i] != buffer) continue;
-        delete mVBOs[i];
-        mVBOs[i] = nullptr;
-    }
+    mVBOs.DeleteInSlot(buffer);
     ForgetBuffer(buffer);
 }
 

@@ -18,27 +18,13 @@ constexpr uint kCornerStride = 3 * sizeof(float);
 
 }  // namespace
 
-IRenderTarget* Engine::CreateRenderTarget() {
-    FBO* target = new FBO();
-    for (uint i = 0; i < mTargets.GetCount(); ++i) {
-        if (!mTargets[i]) {
-            mTargets[i] = target;
-            return target;
-        }
-    }
-    mTargets.Add(target);
-    return target;
-}
+IRenderTarget* Engine::CreateRenderTarget() { return mTargets.AddToFreeSlot(new FBO()); }
 
 void Engine::DeleteRenderTarget(IRenderTarget* target) {
     if (!target) return;
     // The controller must not switch away from a target that is gone.
     if (GetActiveRenderTarget() == target) SetActiveRenderTarget(nullptr);
-    for (uint i = 0; i < mTargets.GetCount(); ++i) {
-        if (mTargets[i] != target) continue;
-        delete mTargets[i];
-        mTargets[i] = nullptr;
-    }
+    mTargets.DeleteInSlot(target);
 }
 
 ITexture* Engine::GetTexture(const String& name) {

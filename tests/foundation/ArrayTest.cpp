@@ -153,5 +153,29 @@ TEST(PointerArray, OwnsAndDeletesOnlyNonNullEntries) {
     EXPECT_EQ(Counted::alive, 0);
 }
 
+// A second base ahead of Counted puts Counted at a non-zero offset inside
+// the object, so a pointer to it is not the object's own address.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+struct TaggedCounted : Tagged, Counted {};
+
+TEST(PointerArray, DeletedSlotsAreReusedAndFoundThroughABasePointer) {
+    PointerArray<TaggedCounted> array;
+    TaggedCounted* first = array.AddToFreeSlot(new TaggedCounted);
+    TaggedCounted* second = array.AddToFreeSlot(new TaggedCounted);
+    Counted stranger;
+    array.DeleteInSlot(&stranger);  // not held: nothing happens
+    EXPECT_EQ(Counted::alive, 3);
+    array.DeleteInSlot(static_cast<Counted*>(first));
+    EXPECT_EQ(Counted::alive, 2);
+    EXPECT_EQ(array[0], nullptr);
+    TaggedCounted* third = array.AddToFreeSlot(new TaggedCounted);
+    EXPECT_EQ(array[0], third);
+    EXPECT_EQ(array[1], second);
+    EXPECT_EQ(array.GetCount(), 2u);
+}
+
 }  // namespace
 }  // namespace Qx
