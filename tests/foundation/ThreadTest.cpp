@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include "foundation/ScopedLock.h"
 #include "foundation/Thread.h"
 
 namespace Qx {
@@ -38,6 +40,32 @@ TEST(ThreadLock, LockableGuardsItsOwnWordAndCopiesStartFree) {
     Guarded copy(guarded);
     EXPECT_EQ(copy.Word(), 0u);
     guarded.Unlock();
+    EXPECT_EQ(guarded.Word(), 0u);
+}
+
+// The guard must release on every way out of its scope, an exception included,
+// for a bare lock word and for a Lockable alike.
+TEST(ThreadScopedLock, ReleasesOnReturnAndOnException) {
+    Thread::LockWord word{0};
+    struct Guarded : Thread::Lockable {
+        uint Word() const { return mLock.load(); }
+    } guarded;
+    {
+        Thread::ScopedLock hold(word);
+        Thread::ScopedLock holdObject(guarded);
+        EXPECT_EQ(word.load(), 1u);
+        EXPECT_EQ(guarded.Word(), 1u);
+    }
+    EXPECT_EQ(word.load(), 0u);
+    EXPECT_EQ(guarded.Word(), 0u);
+    EXPECT_THROW(
+        {
+            Thread::ScopedLock hold(word);
+            Thread::ScopedLock holdObject(guarded);
+            throw std::bad_alloc();
+        },
+        std::bad_alloc);
+    EXPECT_EQ(word.load(), 0u);
     EXPECT_EQ(guarded.Word(), 0u);
 }
 
