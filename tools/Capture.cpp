@@ -7,15 +7,20 @@
 // The engine's clock advances a fixed 16 ms per frame, so animation and the
 // FPS label do not depend on how fast the machine is; the frame times
 // reported are measured with the real clock.
+//
+// Closing the window (Escape, its close button, Ctrl+C, SIGTERM) stops the
+// run: nothing is written and the exit code is 0, as for the demonstration.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/TestApp.h"
 #include "foundation/File.h"
 #include "foundation/Time.h"
+#include "platform/Display.h"
 #include "platform/IWindow.h"
 #include "render/GLApi.h"
 #include "scene/Core.h"
@@ -70,11 +75,14 @@ private:
     bool ResolvePaths(std::string& error);
     bool OpenDocument(std::string& error);
     bool ForceSize(std::string& error);
+    // False on a failure; a run stopped by closing the window is no failure.
     bool RenderFrames(std::string& error);
-    // One frame; the last one is read back before it is presented.
+    // One frame; the last one is read back before it is presented. A window
+    // that has closed marks the run stopped instead.
     bool RenderFrame(bool last, std::string& error);
     bool WriteFiles(std::string& error);
     void Report() const;
+    void ReportStop() const;
 
     const CaptureOptions& mOptions;
     fs::path mDocument;
@@ -82,13 +90,18 @@ private:
     fs::path mRecord;
     TestApp mApp;
     CaptureResult mResult;
+    bool mStopped = false;
 };
 
 int CaptureRun::Execute() {
     std::string error;
-    if (!ResolvePaths(error) || !OpenDocument(error) || !ForceSize(error) ||
-        !RenderFrames(error) || !WriteFiles(error))
+    if (!ResolvePaths(error) || !OpenDocument(error) || !ForceSize(error) || !RenderFrames(error))
         return Refuse(error);
+    if (mStopped) {
+        ReportStop();
+        return 0;
+    }
+    if (!WriteFiles(error)) return Refuse(error);
     Report();
     return 0;
 }
@@ -124,8 +137,8 @@ bool CaptureRun::OpenDocument(std::string& error) {
     }
     IWindow* window = mApp.GetCore()->GetWindow();
     if (!window || window->GetStyle() == IWindow::Undefined) {
-        error = "the document opened no window (it needs a \"Window\" section, and the tool "
-                "a display: run it under xvfb-run without one)";
+        error = "the document opened no window (it needs a \"Window\" section; the log.txt "
+                "beside it tells what else failed)";
         return false;
     }
     DrawCallCounter::Install();
@@ -151,7 +164,7 @@ bool CaptureRun::ForceSize(std::string& error) {
 }
 
 bool CaptureRun::RenderFrames(std::string& error) {
-    for (unsigned frame = 1; frame <= mOptions.mFrames; ++frame) {
+    for (unsigned frame = 1; frame <= mOptions.mFrames && !mStopped; ++frame) {
         if (!RenderFrame(frame == mOptions.mFrames, error)) return false;
     }
     return true;
@@ -161,8 +174,8 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     gEngineTime += kFrameStepMilliseconds;
     Clock::time_point start = Clock::now();
     if (!mApp.StartFrame()) {
-        error = "the window closed after " + std::to_string(mResult.mTimes.GetCount()) + " frames";
-        return false;
+        mStopped = true;
+        return true;
     }
     // The reference pictures are compared pixel for pixel: no dithering noise.
     OpenGL::GL().Disable(GL_DITHER);
@@ -226,6 +239,11 @@ void CaptureRun::Report() const {
     if (!mRecord.empty()) std::printf("Record: %s\n", mRecord.c_str());
 }
 
+void CaptureRun::ReportStop() const {
+    std::printf("Stopped after %u of %u frames: the window was closed. Nothing was written.\n",
+                unsigned(mResult.mTimes.GetCount()), mOptions.mFrames);
+}
+
 }  // namespace
 }  // namespace Qx
 
@@ -241,6 +259,9 @@ int main(int argc, char** argv) {
         std::printf("%s", Qx::CaptureOptions::GetUsage());
         return 0;
     }
+    // A picture needs nobody to look at it: without a display the tool asks
+    // for SDL's offscreen driver, which the window layer never picks alone.
+    if (!Qx::System::CanOpenWindows()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Installed before the engine objects exist: they read the clock when made.
     Qx::Time::SetSource(&Qx::SteppedMilliseconds);
     Qx::CaptureRun run(options);
