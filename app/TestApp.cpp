@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/DeferredPipeline.h"
 #include "foundation/Log.h"
 #include "foundation/Thread.h"
 #include "platform/Key.h"
 #include "render/Engine.h"
+#include "render/PassTimer.h"
 #include "render/Window.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"
@@ -116,9 +118,11 @@ bool TestApp::StartFrame() {
 }
 
 uint TestApp::RenderFrame() {
+    OpenGL::PassTimer::Get().BeginFrame();
     mCore->PrepareScene(mCamera);
     mCore->ClearScreen(nullptr);
     uint triangles = DrawFrame();
+    OpenGL::PassScope pass("ui");
     mCore->DrawUI();
     return triangles;
 }
@@ -130,13 +134,13 @@ void TestApp::FinishFrame() {
 
 uint TestApp::DrawFrame() {
     if (!mOpaque) mOpaque = mGraphics->GetTechnique("Opaque");
-    // The deferred pipeline of the two occlusion modes arrives later; until
-    // then they draw the forward view of every pass of the scene.
-    const ITechnique* technique = GetMode() == None ? mOpaque : nullptr;
+    if (!mDeferred) mDeferred = mGraphics->GetTechnique("Deferred");
+    if (GetMode() != None) return DrawDeferred(mCore, mDeferred, GetMode() == High);
+    OpenGL::PassScope pass("forward");
     mGraphics->SetActiveRenderTarget(nullptr);
     mGraphics->SetActiveProjection(true);
     mGraphics->Clear(true, true, true);
-    return mCore->DrawScene(technique, false);
+    return mCore->DrawScene(mOpaque, false);
 }
 
 bool TestApp::OnChar(byte) { return false; }

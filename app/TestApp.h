@@ -77,8 +77,9 @@ private:
     Core* mCore = nullptr;
     // Owned by the scene.
     Scene::Camera* mCamera = nullptr;
-    // Fetched at the first frame; the engine owns it.
+    // Fetched at the first frame; the engine owns them.
     const ITechnique* mOpaque = nullptr;
+    const ITechnique* mDeferred = nullptr;
 };
 
 }  // namespace Qx
