@@ -37,12 +37,8 @@ GLRecorder::~GLRecorder() {
 
 void* GLRecorder::Lookup(const char* name) {
     if (!name || GetState().mHidden.count(name)) return nullptr;
-    for (const Recording::EntryPoints* table :
-         {&Recording::CoreEntryPoints(), &Recording::ExtensionEntryPoints()}) {
-        auto found = table->find(name);
-        if (found != table->end()) return found->second;
-    }
-    return nullptr;
+    auto found = Recording::RecordingEntryPoints().find(name);
+    return found == Recording::RecordingEntryPoints().end() ? nullptr : found->second;
 }
 
 void GLRecorder::Hide(const std::string& name) { GetState().mHidden.insert(name); }

@@ -95,4 +95,14 @@ void GenerateNames(const char* call, GLsizei n, GLuint* names) {
     Record(call, {Int(n), Names(n, names)});
 }
 
+const EntryPoints& RecordingEntryPoints() {
+    static const EntryPoints entries = {
+#define QX_GL_ENTRY_POINT(group, kind, result, name, driverName, parameters) \
+    {driverName, reinterpret_cast<void*>(&Device::name)},
+#include "render/GLEntryPoints.h"
+#undef QX_GL_ENTRY_POINT
+    };
+    return entries;
+}
+
 }  // namespace Qx::Test::Recording

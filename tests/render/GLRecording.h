@@ -61,14 +61,17 @@ void Record(const char* name, std::initializer_list<std::string> arguments = {})
 GLuint NewName();
 void GenerateNames(const char* call, GLsizei n, GLuint* names);
 
-// Entry points by their GL name ("glEnable", "glBindBuffer").
-using EntryPoints = std::map<std::string, void*>;
-const EntryPoints& CoreEntryPoints();
-const EntryPoints& ExtensionEntryPoints();
+// The recording function of every entry point of the renderer's list,
+// named as in its table (GLRecordingCore.cpp, GLRecordingExtensions.cpp).
+namespace Device {
+#define QX_GL_ENTRY_POINT(group, kind, result, name, driverName, parameters) \
+    result APIENTRY name parameters;
+#include "render/GLEntryPoints.h"
+#undef QX_GL_ENTRY_POINT
+}  // namespace Device
 
-template <typename Function>
-void* Address(Function function) {
-    return reinterpret_cast<void*>(function);
-}
+// The recording functions by their driver name ("glEnable", "glBindBuffer").
+using EntryPoints = std::map<std::string, void*>;
+const EntryPoints& RecordingEntryPoints();
 
 }  // namespace Qx::Test::Recording

@@ -12,6 +12,10 @@ int LightValueCount(GLenum pname) { return pname == GL_SPOT_DIRECTION ? 3 : 4; }
 int MaterialValueCount(GLenum pname) { return pname == GL_SHININESS ? 1 : 4; }
 int FogValueCount(GLenum pname) { return pname == GL_FOG_COLOR ? 4 : 1; }
 
+}  // namespace
+
+namespace Device {
+
 void APIENTRY Enable(GLenum cap) { Record("Enable", {Enum(cap)}); }
 void APIENTRY Disable(GLenum cap) { Record("Disable", {Enum(cap)}); }
 GLboolean APIENTRY IsEnabled(GLenum cap) {
@@ -219,94 +223,6 @@ void APIENTRY GetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, G
     *params = 0;
 }
 
-}  // namespace
-
-const EntryPoints& CoreEntryPoints() {
-    static const EntryPoints entries = {
-        {"glEnable", Address(&Enable)},
-        {"glDisable", Address(&Disable)},
-        {"glIsEnabled", Address(&IsEnabled)},
-        {"glEnableClientState", Address(&EnableClientState)},
-        {"glDisableClientState", Address(&DisableClientState)},
-        {"glDepthMask", Address(&DepthMask)},
-        {"glColorMask", Address(&ColorMask)},
-        {"glDepthFunc", Address(&DepthFunc)},
-        {"glStencilFunc", Address(&StencilFunc)},
-        {"glStencilOp", Address(&StencilOp)},
-        {"glStencilMask", Address(&StencilMask)},
-        {"glAlphaFunc", Address(&AlphaFunc)},
-        {"glBlendFunc", Address(&BlendFunc)},
-        {"glCullFace", Address(&CullFace)},
-        {"glFrontFace", Address(&FrontFace)},
-        {"glPolygonMode", Address(&PolygonMode)},
-        {"glPolygonOffset", Address(&PolygonOffset)},
-        {"glHint", Address(&Hint)},
-        {"glShadeModel", Address(&ShadeModel)},
-        {"glScissor", Address(&Scissor)},
-        {"glFogi", Address(&Fogi)},
-        {"glFogf", Address(&Fogf)},
-        {"glFogfv", Address(&Fogfv)},
-        {"glLightModeli", Address(&LightModeli)},
-        {"glLightModelfv", Address(&LightModelfv)},
-        {"glLightf", Address(&Lightf)},
-        {"glLightfv", Address(&Lightfv)},
-        {"glMaterialf", Address(&Materialf)},
-        {"glMaterialfv", Address(&Materialfv)},
-        {"glColorMaterial", Address(&ColorMaterial)},
-        {"glMatrixMode", Address(&MatrixMode)},
-        {"glLoadMatrixf", Address(&LoadMatrixf)},
-        {"glLoadIdentity", Address(&LoadIdentity)},
-        {"glMultMatrixf", Address(&MultMatrixf)},
-        {"glPushMatrix", Address(&PushMatrix)},
-        {"glPopMatrix", Address(&PopMatrix)},
-        {"glBegin", Address(&Begin)},
-        {"glEnd", Address(&End)},
-        {"glVertex2f", Address(&Vertex2f)},
-        {"glVertex3f", Address(&Vertex3f)},
-        {"glVertex3fv", Address(&Vertex3fv)},
-        {"glNormal3f", Address(&Normal3f)},
-        {"glTexCoord2f", Address(&TexCoord2f)},
-        {"glColor3ub", Address(&Color3ub)},
-        {"glColor4ub", Address(&Color4ub)},
-        {"glColor4f", Address(&Color4f)},
-        {"glColor4fv", Address(&Color4fv)},
-        {"glVertexPointer", Address(&VertexPointer)},
-        {"glNormalPointer", Address(&NormalPointer)},
-        {"glColorPointer", Address(&ColorPointer)},
-        {"glTexCoordPointer", Address(&TexCoordPointer)},
-        {"glDrawArrays", Address(&DrawArrays)},
-        {"glDrawElements", Address(&DrawElements)},
-        {"glClear", Address(&Clear)},
-        {"glClearColor", Address(&ClearColor)},
-        {"glClearDepth", Address(&ClearDepth)},
-        {"glClearStencil", Address(&ClearStencil)},
-        {"glViewport", Address(&Viewport)},
-        {"glDrawBuffer", Address(&DrawBuffer)},
-        {"glReadBuffer", Address(&ReadBuffer)},
-        {"glReadPixels", Address(&ReadPixels)},
-        {"glPixelStorei", Address(&PixelStorei)},
-        {"glFinish", Address(&Finish)},
-        {"glFlush", Address(&Flush)},
-        {"glGetIntegerv", Address(&GetIntegerv)},
-        {"glGetFloatv", Address(&GetFloatv)},
-        {"glGetBooleanv", Address(&GetBooleanv)},
-        {"glGetString", Address(&GetString)},
-        {"glGetError", Address(&GetError)},
-        {"glGenTextures", Address(&GenTextures)},
-        {"glDeleteTextures", Address(&DeleteTextures)},
-        {"glBindTexture", Address(&BindTexture)},
-        {"glTexImage1D", Address(&TexImage1D)},
-        {"glTexImage2D", Address(&TexImage2D)},
-        {"glTexSubImage2D", Address(&TexSubImage2D)},
-        {"glCopyTexSubImage2D", Address(&CopyTexSubImage2D)},
-        {"glTexParameteri", Address(&TexParameteri)},
-        {"glTexParameterf", Address(&TexParameterf)},
-        {"glTexParameterfv", Address(&TexParameterfv)},
-        {"glTexEnvi", Address(&TexEnvi)},
-        {"glGetTexImage", Address(&GetTexImage)},
-        {"glGetTexLevelParameteriv", Address(&GetTexLevelParameteriv)},
-    };
-    return entries;
-}
+}  // namespace Device
 
 }  // namespace Qx::Test::Recording

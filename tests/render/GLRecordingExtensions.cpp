@@ -7,6 +7,18 @@ namespace Qx::Test::Recording {
 
 namespace {
 
+// Buffer objects keep their contents so that mapping them hands out real
+// memory of the size last allocated.
+std::vector<unsigned char>* BoundContents(GLenum target) {
+    auto bound = GetState().mBoundBuffers.find(target);
+    if (bound == GetState().mBoundBuffers.end() || bound->second == 0) return nullptr;
+    return &GetState().mBufferContents[bound->second];
+}
+
+}  // namespace
+
+namespace Device {
+
 void APIENTRY ActiveTexture(GLenum texture) { Record("ActiveTexture", {Enum(texture)}); }
 void APIENTRY ClientActiveTexture(GLenum texture) { Record("ClientActiveTexture", {Enum(texture)}); }
 void APIENTRY LockArrays(GLint first, GLsizei count) { Record("LockArrays", {Int(first), Int(count)}); }
@@ -53,14 +65,6 @@ void APIENTRY DebugMessageControl(GLenum source, GLenum type, GLenum severity, G
 }
 void APIENTRY DeleteQueries(GLsizei n, const GLuint* ids) {
     Record("DeleteQueries", {Int(n), Names(n, ids)});
-}
-
-// Buffer objects keep their contents so that mapping them hands out real
-// memory of the size last allocated.
-std::vector<unsigned char>* BoundContents(GLenum target) {
-    auto bound = GetState().mBoundBuffers.find(target);
-    if (bound == GetState().mBoundBuffers.end() || bound->second == 0) return nullptr;
-    return &GetState().mBufferContents[bound->second];
 }
 
 void APIENTRY BindBuffer(GLenum target, GLuint buffer) {
@@ -233,78 +237,6 @@ int APIENTRY SwapInterval(int interval) {
     return 1;
 }
 
-}  // namespace
-
-const EntryPoints& ExtensionEntryPoints() {
-    static const EntryPoints entries = {
-        {"glActiveTextureARB", Address(&ActiveTexture)},
-        {"glClientActiveTextureARB", Address(&ClientActiveTexture)},
-        {"glLockArraysEXT", Address(&LockArrays)},
-        {"glUnlockArraysEXT", Address(&UnlockArrays)},
-        {"glMultiTexCoord1fARB", Address(&MultiTexCoord1f)},
-        {"glMultiTexCoord2fARB", Address(&MultiTexCoord2f)},
-        {"glGenerateMipmapEXT", Address(&GenerateMipmap)},
-        {"glTexImage3DEXT", Address(&TexImage3D)},
-        {"glGenQueriesARB", Address(&GenQueries)},
-        {"glBeginQueryARB", Address(&BeginQuery)},
-        {"glEndQueryARB", Address(&EndQuery)},
-        {"glGetQueryObjectuivARB", Address(&GetQueryObjectuiv)},
-        {"glDeleteQueriesARB", Address(&DeleteQueries)},
-        {"glBindBuffer", Address(&BindBuffer)},
-        {"glGenBuffers", Address(&GenBuffers)},
-        {"glBufferData", Address(&BufferData)},
-        {"glBufferSubData", Address(&BufferSubData)},
-        {"glDeleteBuffers", Address(&DeleteBuffers)},
-        {"glMapBuffer", Address(&MapBuffer)},
-        {"glUnmapBuffer", Address(&UnmapBuffer)},
-        {"glGenFramebuffersEXT", Address(&GenFramebuffers)},
-        {"glBindFramebufferEXT", Address(&BindFramebuffer)},
-        {"glFramebufferTexture2DEXT", Address(&FramebufferTexture2D)},
-        {"glFramebufferRenderbufferEXT", Address(&FramebufferRenderbuffer)},
-        {"glCheckFramebufferStatusEXT", Address(&CheckFramebufferStatus)},
-        {"glDeleteFramebuffersEXT", Address(&DeleteFramebuffers)},
-        {"glDrawBuffers", Address(&DrawBuffers)},
-        {"glGenRenderbuffersEXT", Address(&GenRenderbuffers)},
-        {"glBindRenderbufferEXT", Address(&BindRenderbuffer)},
-        {"glRenderbufferStorageEXT", Address(&RenderbufferStorage)},
-        {"glDeleteRenderbuffersEXT", Address(&DeleteRenderbuffers)},
-        {"glCreateShaderObjectARB", Address(&CreateShaderObject)},
-        {"glShaderSourceARB", Address(&ShaderSource)},
-        {"glCompileShaderARB", Address(&CompileShader)},
-        {"glAttachObjectARB", Address(&AttachObject)},
-        {"glCreateProgramObjectARB", Address(&CreateProgramObject)},
-        {"glLinkProgramARB", Address(&LinkProgram)},
-        {"glUseProgramObjectARB", Address(&UseProgramObject)},
-        {"glDetachObjectARB", Address(&DetachObject)},
-        {"glDeleteObjectARB", Address(&DeleteObject)},
-        {"glGetObjectParameterivARB", Address(&GetObjectParameteriv)},
-        {"glGetInfoLogARB", Address(&GetInfoLog)},
-        {"glVertexAttribPointerARB", Address(&VertexAttribPointer)},
-        {"glGetAttribLocationARB", Address(&GetAttribLocation)},
-        {"glGetVertexAttribPointervARB", Address(&GetVertexAttribPointerv)},
-        {"glBindAttribLocationARB", Address(&BindAttribLocation)},
-        {"glEnableVertexAttribArrayARB", Address(&EnableVertexAttribArray)},
-        {"glDisableVertexAttribArrayARB", Address(&DisableVertexAttribArray)},
-        {"glGetUniformLocationARB", Address(&GetUniformLocation)},
-        {"glUniform1fARB", Address(&Uniform1f)},
-        {"glUniform2fARB", Address(&Uniform2f)},
-        {"glUniform3fARB", Address(&Uniform3f)},
-        {"glUniform4fARB", Address(&Uniform4f)},
-        {"glUniform1iARB", Address(&Uniform1i)},
-        {"glUniform2iARB", Address(&Uniform2i)},
-        {"glUniform3iARB", Address(&Uniform3i)},
-        {"glUniform4iARB", Address(&Uniform4i)},
-        {"glUniformMatrix3fvARB", Address(&UniformMatrix3fv)},
-        {"glUniformMatrix4fvARB", Address(&UniformMatrix4fv)},
-        {"wglSwapIntervalEXT", Address(&SwapInterval)},
-        {"glQueryCounter", Address(&QueryCounter)},
-        {"glGetQueryObjectui64v", Address(&GetQueryObjectui64v)},
-        {"glPushDebugGroup", Address(&PushDebugGroup)},
-        {"glPopDebugGroup", Address(&PopDebugGroup)},
-        {"glDebugMessageCallback", Address(&DebugMessageCallback)},
-        {"glDebugMessageControl", Address(&DebugMessageControl)},
-    };
-    return entries;
-}
+}  // namespace Device
 
 }  // namespace Qx::Test::Recording
