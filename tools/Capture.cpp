@@ -24,12 +24,12 @@
 #include "foundation/Time.h"
 #include "platform/Display.h"
 #include "platform/IWindow.h"
+#include "render/DeviceCallCounter.h"
 #include "render/GLApi.h"
 #include "render/PassTimer.h"
 #include "scene/Core.h"
 #include "tools/capture/BackBuffer.h"
 #include "tools/capture/CaptureOptions.h"
-#include "tools/capture/DrawCallCounter.h"
 #include "tools/capture/FrameTimes.h"
 
 namespace Qx {
@@ -57,11 +57,19 @@ std::string DeviceString(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "(unknown)";
 }
 
+using CallCounts = OpenGL::DeviceCallCounter::Counts;
+
 // What the frames produced, for the report.
 struct CaptureResult {
     FrameTimes mTimes;
     unsigned mTriangles = 0;
-    unsigned mDrawCalls = 0;
+    // The device calls of the last frame.
+    CallCounts mCalls;
+    // The redundant calls of every frame after the first (which finds the
+    // device's state unknown), summed by entry point, and the most in one frame.
+    CallCounts mRedundant;
+    unsigned mMostRedundantState = 0;
+    unsigned mMostRedundantBinds = 0;
     Vector2i mSize;
     std::string mRenderer;
     std::string mVersion;
@@ -88,7 +96,9 @@ private:
     bool WriteFiles(std::string& error);
     void Report() const;
     void ReportStop() const;
+    void ReportCalls() const;
     void ReportPassTimes() const;
+    void AddFrameCalls(const CallCounts& calls, bool first);
 
     const CaptureOptions& mOptions;
     fs::path mDocument;
@@ -155,7 +165,9 @@ bool CaptureRun::OpenDocument(std::string& error) {
                 "beside it tells what else failed)";
         return false;
     }
-    DrawCallCounter::Install();
+    // The reference pictures are compared pixel for pixel: no dithering noise.
+    OpenGL::GL().Disable(GL_DITHER);
+    OpenGL::DeviceCallCounter::Install();
     return true;
 }
 
@@ -194,6 +206,7 @@ bool CaptureRun::RenderFrames(std::string& error) {
     const unsigned resizeAfter = mOptions.mStartSize != Vector2i() ? mOptions.mFrames / 2 : 0;
     for (unsigned frame = 1; frame <= mOptions.mFrames && !mStopped; ++frame) {
         if (!RenderFrame(frame == mOptions.mFrames, error)) return false;
+        if (!mStopped) AddFrameCalls(mResult.mCalls, frame == 1);
         if (frame == resizeAfter && !Resize(mOptions.mSize, error)) return false;
     }
     return true;
@@ -201,16 +214,14 @@ bool CaptureRun::RenderFrames(std::string& error) {
 
 bool CaptureRun::RenderFrame(bool last, std::string& error) {
     gEngineTime += kFrameStepMilliseconds;
+    OpenGL::DeviceCallCounter::Take();
     Clock::time_point start = Clock::now();
     if (!mApp.StartFrame()) {
         mStopped = true;
         return true;
     }
-    // The reference pictures are compared pixel for pixel: no dithering noise.
-    OpenGL::GL().Disable(GL_DITHER);
-    DrawCallCounter::Take();
     mResult.mTriangles = mApp.RenderFrame();
-    mResult.mDrawCalls = DrawCallCounter::Take();
+    mResult.mCalls = OpenGL::DeviceCallCounter::Take();
     Clock::time_point rendered = Clock::now();
     if (last) {
         mResult.mRenderer = DeviceString(GL_RENDERER);
@@ -261,7 +272,7 @@ void CaptureRun::Report() const {
                 mResult.mTimes.GetMinimum(), mResult.mTimes.GetMedian(),
                 mResult.mTimes.GetMaximum());
     std::printf("Triangles per frame: %u\n", mResult.mTriangles);
-    std::printf("Draw calls per frame: %u\n", mResult.mDrawCalls);
+    ReportCalls();
     std::printf("GL_RENDERER: %s\n", mResult.mRenderer.c_str());
     std::printf("GL_VERSION: %s\n", mResult.mVersion.c_str());
     if (mOptions.mView != DebugView::Final)
@@ -269,6 +280,41 @@ void CaptureRun::Report() const {
     if (mOptions.mPassTimes) ReportPassTimes();
     if (!mOutput.empty()) std::printf("Picture: %s\n", mOutput.c_str());
     if (!mRecord.empty()) std::printf("Record: %s\n", mRecord.c_str());
+}
+
+void CaptureRun::AddFrameCalls(const CallCounts& calls, bool first) {
+    if (first) return;
+    mResult.mMostRedundantState = std::max(mResult.mMostRedundantState, calls.mRedundantState);
+    mResult.mMostRedundantBinds = std::max(mResult.mMostRedundantBinds, calls.mRedundantBinds);
+    mResult.mRedundant.mRedundantState += calls.mRedundantState;
+    mResult.mRedundant.mRedundantBinds += calls.mRedundantBinds;
+    for (unsigned i = 0; i < OpenGL::kGLEntryPointCount; ++i)
+        mResult.mRedundant.mRedundantByEntryPoint[i] += calls.mRedundantByEntryPoint[i];
+}
+
+// The last frame's device calls by kind, and the redundant ones of all
+// frames but the first, named by entry point when there are any.
+void CaptureRun::ReportCalls() const {
+    using OpenGL::GLKind;
+    const CallCounts& calls = mResult.mCalls;
+    std::printf("Draw calls per frame: %u\n", calls.Of(GLKind::Draw));
+    std::printf("Device calls per frame: %u (state %u, bind %u, upload %u, draw %u, vertex %u, "
+                "query %u, other %u)\n",
+                calls.GetTotal(), calls.Of(GLKind::State), calls.Of(GLKind::Bind),
+                calls.Of(GLKind::Upload), calls.Of(GLKind::Draw), calls.Of(GLKind::Vertex),
+                calls.Of(GLKind::Query), calls.Of(GLKind::Other));
+    std::printf("Redundant calls per frame: %u state, %u bind (at most %u state, %u bind in a "
+                "frame after the first)\n",
+                calls.mRedundantState, calls.mRedundantBinds, mResult.mMostRedundantState,
+                mResult.mMostRedundantBinds);
+    const CallCounts& redundant = mResult.mRedundant;
+    if (redundant.mRedundantState + redundant.mRedundantBinds == 0) return;
+    std::printf("Redundant calls after the first frame:");
+    for (unsigned i = 0; i < OpenGL::kGLEntryPointCount; ++i)
+        if (redundant.mRedundantByEntryPoint[i])
+            std::printf(" %s %u", OpenGL::kGLEntryPoints[i].mDriverName,
+                        redundant.mRedundantByEntryPoint[i]);
+    std::printf("\n");
 }
 
 void CaptureRun::ReportStop() const {
