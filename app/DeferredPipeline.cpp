@@ -113,6 +113,8 @@ uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
 
 const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQuality) {
     const uint iterations = mView == DebugView::RawOcclusion ? 0 : mBlurIterations;
+    if (highQuality && mHighOcclusion == HighOcclusion::Classic)
+        return mOcclusion.DrawSSAOClassic(graphics, mDepth, mNormal, iterations != 0);
     return highQuality ? mOcclusion.DrawSSAOHigh(graphics, mDepth, mNormal, iterations)
                        : mOcclusion.DrawSSAOLow(graphics, mDepth, mNormal, iterations);
 }

@@ -45,6 +45,11 @@ public:
     // Which buffer the frame shows; Final is the lit picture.
     void SetDebugView(DebugView view) { mView = view; }
     DebugView GetDebugView() const { return mView; }
+    // Which occlusion the high-quality mode draws: the engine's own, or the
+    // classic baseline it is measured against.
+    enum class HighOcclusion { Horizon, Classic };
+    void SetHighOcclusion(HighOcclusion method) { mHighOcclusion = method; }
+    HighOcclusion GetHighOcclusion() const { return mHighOcclusion; }
     // Blur iterations of the occlusion (4 unless changed).
     void SetBlurIterations(uint iterations) { mBlurIterations = iterations; }
 
@@ -83,6 +88,7 @@ private:
     DeferredLights mLights;
     DebugView mView = DebugView::Final;
     uint mBlurIterations = 4;
+    HighOcclusion mHighOcclusion = HighOcclusion::Horizon;
 };
 
 // The program's one pipeline, made at its first use.
