@@ -40,6 +40,11 @@ public:
                     const ITexture* materialSpecular, const ITexture* occlusion,
                     const Array<Scene::IObject::LightEntry>& lights);
 
+    // The occlusion stage alone, on the depth and normals the last frame's
+    // geometry left: what the frame's lights read. For tools that time the
+    // occlusion and read its result between frames.
+    const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
+
     AmbientOcclusion& GetAmbientOcclusion() { return mOcclusion; }
     DeferredLights& GetLights() { return mLights; }
     // Which buffer the frame shows; Final is the lit picture.
@@ -62,7 +67,6 @@ private:
     void FetchResources(IGraphics& graphics);
     void MakeAttachments();
     uint DrawGeometry(Core& core, const ITechnique* technique);
-    const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
     uint Present(IGraphics& graphics, const ITexture* texture);
     uint PresentDebugView(IGraphics& graphics, const ITexture* occlusion);
     uint PresentThrough(IGraphics& graphics, const IShader* shader, const ITexture* texture);

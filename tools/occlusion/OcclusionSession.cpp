@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 using OpenGL::GL;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint kBlurIterations = 4;
-
 // The texture's level 0 as floats, `channels` per texel, bottom row first.
 // The texture binding of the active unit is put back, so the controller's
 // record of it stays true.
@@ -62,16 +60,15 @@ std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int 
     return result;
 }
 
+// The method drawn as a frame draws it; the light map it leaves.
 const ITexture* DrawMethod(Method method, IGraphics& graphics) {
-    AmbientOcclusion& occlusion = GetDeferredPipeline().GetAmbientOcclusion();
-    const ITexture* depth = graphics.GetTexture("Post Process - Depth");
-    const ITexture* normal = graphics.GetTexture("Post Process - Normal");
-    switch (method) {
-        case Method::Low: return occlusion.DrawSSAOLow(graphics, depth, normal, kBlurIterations);
-        case Method::High: return occlusion.DrawSSAOHigh(graphics, depth, normal, kBlurIterations);
-        case Method::Classic: return occlusion.DrawSSAOClassic(graphics, depth, normal, true);
-    }
-    return nullptr;
+    DeferredPipeline& pipeline = GetDeferredPipeline();
+    const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
+    pipeline.SetHighOcclusion(method == Method::Classic ? DeferredPipeline::HighOcclusion::Classic
+                                                        : DeferredPipeline::HighOcclusion::Horizon);
+    const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
+    pipeline.SetHighOcclusion(chosen);
+    return lightMap;
 }
 
 }  // namespace
