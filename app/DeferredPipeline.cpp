@@ -71,11 +71,6 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
     SetSize(mGeometryTarget, size);
     SetSize(mLightingTarget, size);
     SetSize(mFinalTarget, size);
-    // Depth read between pixel centres is interpolated: on a flat surface it
-    // then lies exactly on that surface, which the occlusion's search along
-    // any direction relies on (a flat floor stays open). Set every frame: a
-    // resized target makes its textures anew.
-    if (mDepth) mDepth->SetFiltering(ITexture::Filter::Linear);
     uint triangles = DrawGeometry(core, technique);
     // From here on only the pixels the geometry covered are touched.
     graphics.SetStencilTest(true);
@@ -111,10 +106,21 @@ uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
     return core.DrawScene(technique, false);
 }
 
+// Depth read between pixel centres is interpolated for the occlusion: on a
+// flat surface it then lies exactly on that surface, which the search along
+// any direction relies on (a flat floor stays open). The lights read depth
+// at pixel centres only, where the cheaper nearest texel is the same. Set
+// every frame: a resized target makes its textures anew.
 const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQuality) {
     const uint iterations = mView == DebugView::RawOcclusion ? 0 : mBlurIterations;
-    return highQuality ? mOcclusion.DrawSSAOHigh(graphics, mDepth, mNormal, iterations)
-                       : mOcclusion.DrawSSAOLow(graphics, mDepth, mNormal, iterations);
+    if (mDepth) mDepth->SetFiltering(ITexture::Filter::Linear);
+    const ITexture* occlusion =
+        !highQuality ? mOcclusion.DrawSSAOLow(graphics, mDepth, mNormal, iterations)
+        : mHighOcclusion == HighOcclusion::Classic
+            ? mOcclusion.DrawSSAOClassic(graphics, mDepth, mNormal, iterations != 0)
+            : mOcclusion.DrawSSAOHigh(graphics, mDepth, mNormal, iterations);
+    if (mDepth) mDepth->SetFiltering(ITexture::Filter::Nearest);
+    return occlusion;
 }
 
 uint DeferredPipeline::Present(IGraphics& graphics, const ITexture* texture) {

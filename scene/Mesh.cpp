@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "render/IGraphics.h"
 
 namespace Qx {
@@ -111,6 +112,20 @@ Bounds Mesh::GetBounds() {
     Bounds bounds = mBounds;
     Unlock();
     return bounds;
+}
+
+bool Mesh::CopyTriangles(Array<Vector3f>& corners) {
+    Thread::ScopedLock<Mesh> lock(*this);
+    const uint vertexCount = mVertices.GetCount();
+    if (mPrimitive != Primitive::Triangles || vertexCount == 0 || mIndices.GetCount() < 3)
+        return false;
+    for (uint i = 0; i + 2 < mIndices.GetCount(); i += 3) {
+        const ushort* triangle = &mIndices[i];
+        if (triangle[0] >= vertexCount || triangle[1] >= vertexCount || triangle[2] >= vertexCount)
+            continue;
+        for (uint k = 0; k < 3; ++k) corners.Add(mVertices[triangle[k]].mPosition);
+    }
+    return true;
 }
 
 bool Mesh::SerializeFrom(const TreeNode& section) {

@@ -4,6 +4,7 @@
 
 #include "foundation/File.h"
 #include "foundation/Memory.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "render/IGraphics.h"
 #include "scene/Core.h"
@@ -54,6 +55,11 @@ uint Model::CullLimbs(const CullParams& params) {
     }
     mLimbs.Unlock();
     return mask;
+}
+
+void Model::GetLimbs(Array<const Limb*>& limbs) const {
+    Thread::ScopedLock<NamedPointerArray<Limb>> lock(mLimbs);
+    for (uint i = 0; i < mLimbs.GetCount(); ++i) limbs.Add(mLimbs[i]);
 }
 
 uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool insideOut) {

@@ -1,6 +1,7 @@
 #include "scene/Object.h"
 
 #include "foundation/Quaternion.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "scene/Root.h"
 
@@ -41,6 +42,11 @@ IObject* Object::AddObject(const String& type, const String& name) {
     }
     mChildren.Unlock();
     return object;
+}
+
+void Object::GetChildren(Array<IObject*>& children) const {
+    Thread::ScopedLock<PointerArray<IObject>> lock(mChildren);
+    for (uint i = 0; i < mChildren.GetCount(); ++i) children.Add(mChildren[i]);
 }
 
 IObject* Object::FindChild(const String& name) const {

@@ -333,6 +333,29 @@ TEST(PngCodecTest, EncoderRefusesShapesItCannotWrite) {
     }
 }
 
+// Sixteen-bit grey: the header says so, the decoder (which keeps 8 bits)
+// reads each value's high byte back in place, and empty shapes are refused.
+TEST(PngCodecTest, GreySixteenBitPicturesKeepTheirDepthAndOrder) {
+    const uint width = 3, height = 2;
+    const std::vector<ushort> values = {0x0000, 0x12FF, 0x3400, 0x56AB, 0xFF00, 0xFFFF};
+    Memory file;
+    ASSERT_TRUE(Codec::EncodePngGrey16(values.data(), width, height, file));
+    const byte* bytes = static_cast<const byte*>(file.GetBuffer());
+    // IHDR data follows the 8-byte signature and the chunk's length and type.
+    EXPECT_EQ(bytes[24], 16) << "bit depth";
+    EXPECT_EQ(bytes[25], 0) << "colour type grey";
+    Image image;
+    ASSERT_TRUE(image.Load(file.GetBuffer(), file.GetSize()));
+    // The decoder hands one-channel pictures out in its Alpha format.
+    EXPECT_EQ(image.GetFormat(), uint(Format::Alpha));
+    Bytes highBytes;
+    for (ushort value : values) highBytes.push_back(byte(value >> 8));
+    EXPECT_EQ(PixelsOf(image), highBytes);
+    EXPECT_FALSE(Codec::EncodePngGrey16(nullptr, width, height, file));
+    EXPECT_FALSE(Codec::EncodePngGrey16(values.data(), 0, height, file));
+    EXPECT_EQ(file.GetSize(), 0u);
+}
+
 TEST(PngCodecTest, SavedFileLoadsAndAnUnwritablePathFails) {
     const Bytes pixels = {10, 20, 30, 40, 50, 60};
     const std::string folder = Fixture::MakeTempFolder();

@@ -72,12 +72,12 @@ float HorizonCosine(vec3 position, vec3 view, vec2 pixel, vec2 direction, float 
 }
 
 // The open, cosine-weighted part of a slice between the horizon angles h0
-// (negative side) and h1, for a normal at angle n within the slice.
-float OpenArc(float h0, float h1, float n) {
-    float sinN = sin(n);
-    float cosN = cos(n);
-    return 0.25 * (-cos(2.0 * h0 - n) + cosN + 2.0 * h0 * sinN) +
-           0.25 * (-cos(2.0 * h1 - n) + cosN + 2.0 * h1 * sinN);
+// (negative side) and h1, for a normal at angle n within the slice (whose
+// sine and cosine are given). With the horizons at n -/+ pi/2 (nothing in
+// the way) it is cos n + n sin n.
+float OpenArc(float h0, float h1, float n, float sinN, float cosN) {
+    return 0.25 * (-cos(2.0 * h0 - n) - cos(2.0 * h1 - n)) + 0.5 * cosN +
+           0.5 * (h0 + h1) * sinN;
 }
 
 void main() {
@@ -125,8 +125,10 @@ void main() {
         float h1 = acos(HorizonCosine(position, view, gl_FragCoord.xy, direction, radiusPixels, jitter));
         h0 = n + max(h0 - n, -0.5 * kPi);
         h1 = n + min(h1 - n, 0.5 * kPi);
-        open += projectedLength * OpenArc(h0, h1, n);
-        total += projectedLength * OpenArc(n - 0.5 * kPi, n + 0.5 * kPi, n);
+        float sinN = sin(n);
+        float cosN = cos(n);
+        open += projectedLength * OpenArc(h0, h1, n, sinN, cosN);
+        total += projectedLength * (cosN + n * sinN);
     }
     float visibility = total > 1e-4 ? clamp(open / total, 0.0, 1.0) : 1.0;
     gl_FragColor = vec4(visibility, PackDistance(-position.z), 1.0);
