@@ -8,24 +8,6 @@
 
 namespace Qx::OpenGL {
 
-namespace {
-
-// Indexed by Condition.
-constexpr GLenum kComparisons[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
-                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-static_assert(sizeof(kComparisons) / sizeof(kComparisons[0]) == uint(Condition::Always) + 1,
-              "one device comparison per condition");
-
-// Indexed by StencilOperation.
-constexpr GLenum kStencilOperations[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
-static_assert(sizeof(kStencilOperations) / sizeof(kStencilOperations[0]) ==
-                  uint(StencilOperation::Invert) + 1,
-              "one device operation per stencil operation");
-
-constexpr uint kComparisonCount = sizeof(kComparisons) / sizeof(kComparisons[0]);
-constexpr uint kStencilOperationCount = sizeof(kStencilOperations) / sizeof(kStencilOperations[0]);
-
-}  // namespace
 
 Controller::Controller() = default;
 Controller::~Controller() = default;
@@ -41,151 +23,156 @@ const IMaterial* Controller::InvalidMaterial() {
     return reinterpret_cast<const IMaterial*>(&sInvalid);
 }
 
-void Controller::SetCapability(uint capability, bool enabled) {
-    if (enabled)
-        GL().Enable(capability);
-    else
-        GL().Disable(capability);
+void Controller::ApplyState(const PackedState& wanted) {
+    if (wanted == mState) return;
+    PackedState::SendDifferences(mState, wanted);
+    mState = wanted;
+}
+
+void Controller::SetSwitch(PackedState::Switch which, bool on) {
+    PackedState next = mState;
+    next.Set(which, on);
+    ApplyState(next);
+}
+
+void Controller::SetClearColor(const Color4f& color) {
+    PackedState next = mState;
+    next.SetClearColor(color.r, color.g, color.b, color.a);
+    ApplyState(next);
 }
 
 void Controller::SetFog(bool value) {
     // An empty range would fog everything at once, so fog stays off.
     bool effective = value && mFogRange.x != mFogRange.y;
-    if (effective == mFog) return;
-    mFog = effective;
+    if (effective == GetFog()) return;
     mActiveTechnique = nullptr;
-    if (effective) {
-        GL().Enable(GL_FOG);
-        GL().Fogf(GL_FOG_START, mFogRange.x);
-        GL().Fogf(GL_FOG_END, mFogRange.y);
-    } else {
-        GL().Fogf(GL_FOG_START, mCameraRange.y);
-        GL().Fogf(GL_FOG_END, mCameraRange.y);
-        GL().Disable(GL_FOG);
-    }
+    PackedState next = mState;
+    next.Set(PackedState::Switch::Fog, effective);
+    // Off, the distances go to the far plane.
+    if (effective)
+        next.SetFogDistances(mFogRange.x, mFogRange.y);
+    else
+        next.SetFogDistances(mCameraRange.y, mCameraRange.y);
+    ApplyState(next);
 }
 
 void Controller::SetDepthWrite(bool value) {
     // Writing depth into a target without a depth texture is meaningless.
     bool effective = value && !(mActiveTarget && !mActiveTarget->HasDepth());
-    if (effective == mDepthWrite) return;
-    mDepthWrite = effective;
+    if (effective == GetDepthWrite()) return;
     mActiveTechnique = nullptr;
-    GL().DepthMask(effective ? GL_TRUE : GL_FALSE);
+    PackedState next = mState;
+    next.SetDepthMask(effective);
+    ApplyState(next);
 }
 
 void Controller::SetDepthTest(bool value) {
-    if (value == mDepthTest) return;
-    mDepthTest = value;
+    if (value == GetDepthTest()) return;
     mActiveTechnique = nullptr;
-    SetCapability(GL_DEPTH_TEST, value);
+    SetSwitch(PackedState::Switch::DepthTest, value);
 }
 
 void Controller::SetColorWrite(bool value) {
     bool effective = value && !(mActiveTarget && !mActiveTarget->HasColor());
-    if (effective == mColorWrite) return;
-    mColorWrite = effective;
+    if (effective == GetColorWrite()) return;
     mActiveTechnique = nullptr;
-    GLboolean mask = effective ? GL_TRUE : GL_FALSE;
-    GL().ColorMask(mask, mask, mask, mask);
+    PackedState next = mState;
+    next.SetColorMask(effective);
+    ApplyState(next);
 }
 
 void Controller::SetAlphaTest(bool value) {
-    if (value == mAlphaTest) return;
-    mAlphaTest = value;
+    if (value == GetAlphaTest()) return;
     mActiveTechnique = nullptr;
-    SetCapability(GL_ALPHA_TEST, value);
+    SetSwitch(PackedState::Switch::AlphaTest, value);
 }
 
 void Controller::SetStencilTest(bool value) {
-    if (value == mStencilTest) return;
-    mStencilTest = value;
-    SetCapability(GL_STENCIL_TEST, value);
+    if (value == GetStencilTest()) return;
+    SetSwitch(PackedState::Switch::StencilTest, value);
 }
 
 void Controller::SetWireframe(bool value) {
-    if (value == mWireframe) return;
-    mWireframe = value;
+    if (value == GetWireframe()) return;
     mActiveTechnique = nullptr;
-    GL().PolygonMode(GL_FRONT_AND_BACK, value ? GL_LINE : GL_FILL);
+    PackedState next = mState;
+    next.SetPolygonLines(value);
+    ApplyState(next);
 }
 
 void Controller::SetLighting(Lighting value) {
-    if (value == mLighting) return;
-    Lighting previous = mLighting;
-    mLighting = value;
+    if (value == GetLighting()) return;
     mActiveTechnique = nullptr;
+    PackedState next = mState;
+    next.SetModes(value, GetBlending(), GetCulling());
     if (value == Lighting::None) {
-        GL().Disable(GL_LIGHTING);
-        return;
+        next.Set(PackedState::Switch::Lighting, false);
+    } else {
+        bool twoSided = value == Lighting::TwoSided;
+        next.SetTwoSidedLightModel(twoSided);
+        next.Set(PackedState::Switch::VertexProgramTwoSide, twoSided);
+        next.Set(PackedState::Switch::Lighting, true);
     }
-    bool twoSided = value == Lighting::TwoSided;
-    GL().LightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided ? 1 : 0);
-    SetCapability(GL_VERTEX_PROGRAM_TWO_SIDE, twoSided);
-    if (previous == Lighting::None) GL().Enable(GL_LIGHTING);
+    ApplyState(next);
 }
 
 void Controller::SetBlending(Blending value) {
-    if (value == mBlending) return;
-    mBlending = value;
+    if (value == GetBlending()) return;
     mActiveTechnique = nullptr;
+    PackedState next = mState;
+    next.SetModes(GetLighting(), value, GetCulling());
+    next.Set(PackedState::Switch::Blend, value != Blending::None);
     switch (value) {
-        case Blending::None:
-            GL().Disable(GL_BLEND);
-            return;
         case Blending::Normal:
-            GL().BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            next.SetBlendFunction(PackedState::BlendFunction::Normal);
             break;
         case Blending::Add:
-            GL().BlendFunc(GL_ONE, GL_ONE);
+            next.SetBlendFunction(PackedState::BlendFunction::Add);
             break;
         case Blending::Modulate:
-            GL().BlendFunc(GL_DST_COLOR, GL_ZERO);
+            next.SetBlendFunction(PackedState::BlendFunction::Modulate);
             break;
         default:
-            // Not a mode: blending goes on with whatever function was set last.
+            // None, or not a mode: the function stays as it was.
             break;
     }
-    GL().Enable(GL_BLEND);
+    ApplyState(next);
 }
 
 void Controller::SetCulling(Culling value) {
-    if (value == mCulling) return;
-    mCulling = value;
+    if (value == GetCulling()) return;
     mActiveTechnique = nullptr;
-    if (value == Culling::None) {
-        GL().Disable(GL_CULL_FACE);
-        return;
-    }
-    GL().CullFace(value == Culling::Front ? GL_FRONT : GL_BACK);
-    GL().Enable(GL_CULL_FACE);
+    PackedState next = mState;
+    next.SetModes(GetLighting(), GetBlending(), value);
+    next.Set(PackedState::Switch::CullFace, value != Culling::None);
+    // Any other non-zero value culls back faces.
+    if (value != Culling::None) next.SetCullFront(value == Culling::Front);
+    ApplyState(next);
 }
 
 void Controller::SetAlphaCutoff(float value) {
-    if (!mAlphaTest) return;
-    if (std::fabs(value - mAlphaCutoff) <= 1e-6f) return;
-    mAlphaCutoff = value;
+    if (!GetAlphaTest()) return;
+    if (std::fabs(value - GetAlphaCutoff()) <= 1e-6f) return;
     // Materials set the cutoff from their own threshold: another one no longer
     // matches what the active material applied.
     InvalidateMaterial();
-    GL().AlphaFunc(GL_GREATER, value);
+    PackedState next = mState;
+    next.SetAlphaFunction(Condition::Greater, value);
+    ApplyState(next);
 }
 
 void Controller::SetNormalize(bool value) {
-    if (value == mNormalize) return;
-    mNormalize = value;
-    SetCapability(GL_RESCALE_NORMAL, value);
+    if (value == GetNormalize()) return;
+    SetSwitch(PackedState::Switch::RescaleNormal, value);
 }
 
 void Controller::SetDepthOffset(bool value) {
-    if (value == mDepthOffset) return;
-    mDepthOffset = value;
-    if (value) {
-        GL().Enable(GL_POLYGON_OFFSET_FILL);
-        GL().PolygonOffset(0.0f, -1.0f);
-    } else {
-        GL().Disable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (value == GetDepthOffset()) return;
+    PackedState next = mState;
+    next.Set(PackedState::Switch::PolygonOffsetFill, value);
+    // The offset stays set when the switch goes off.
+    if (value) next.SetPolygonOffset(true);
+    ApplyState(next);
 }
 
 void Controller::SetDeviceViewport(const Vector2i& size) {
@@ -201,14 +188,16 @@ void Controller::SetViewport(const Vector2i& size) {
 
 void Controller::SetFogRange(const Vector2f& range) {
     mFogRange = range;
-    GL().Fogf(GL_FOG_START, range.x);
-    GL().Fogf(GL_FOG_END, range.y);
+    PackedState next = mState;
+    next.SetFogDistances(range.x, range.y);
+    ApplyState(next);
 }
 
 void Controller::SetBackgroundColor(const Color4f& color) {
     mBackground = color;
-    const GLfloat fogColor[4] = {color.r, color.g, color.b, color.a};
-    GL().Fogfv(GL_FOG_COLOR, fogColor);
+    PackedState next = mState;
+    next.SetFogColor(color.r, color.g, color.b, color.a);
+    ApplyState(next);
 }
 
 void Controller::SetDefaultAF(uint level) {
@@ -243,22 +232,27 @@ void Controller::SetActiveRenderTarget(IRenderTarget* target) {
 void Controller::SetActiveDepthFunction(Condition condition) {
     // Conditions beyond the table have no device meaning: ignored, like the
     // stencil operations beyond theirs.
-    if (uint(condition) >= kComparisonCount) return;
-    GL().DepthFunc(kComparisons[uint(condition)]);
+    if (condition > Condition::Always) return;
+    PackedState next = mState;
+    next.SetDepthFunction(condition);
+    ApplyState(next);
 }
 
 void Controller::SetActiveStencilFunction(Condition condition, uint reference, uint mask) {
-    if (uint(condition) >= kComparisonCount) return;
-    GL().StencilFunc(kComparisons[uint(condition)], GLint(reference), mask);
+    if (condition > Condition::Always) return;
+    PackedState next = mState;
+    next.SetStencilFunction(condition, reference, mask);
+    ApplyState(next);
 }
 
 void Controller::SetActiveStencilOperation(StencilOperation fail, StencilOperation depthFail,
                                            StencilOperation pass) {
-    if (uint(fail) >= kStencilOperationCount || uint(depthFail) >= kStencilOperationCount ||
-        uint(pass) >= kStencilOperationCount)
+    if (fail > StencilOperation::Invert || depthFail > StencilOperation::Invert ||
+        pass > StencilOperation::Invert)
         return;
-    GL().StencilOp(kStencilOperations[uint(fail)], kStencilOperations[uint(depthFail)],
-                   kStencilOperations[uint(pass)]);
+    PackedState next = mState;
+    next.SetStencilOperation(fail, depthFail, pass);
+    ApplyState(next);
 }
 
 void Controller::ReleaseBindings() {
@@ -281,10 +275,15 @@ void Controller::ReleaseBindings() {
 void Controller::ForgetBuffer(const IVBO* buffer) {
     // Only a null buffer is guaranteed to differ from whatever comes next.
     ArrayState* arrays[] = {&mVertexArray, &mNormalArray, &mColorArray, &mTangentArray};
-    for (ArrayState* array : arrays)
+    for (ArrayState* array : arrays) {
         if (array->mBuffer == buffer) array->mBuffer = nullptr;
-    for (uint i = 0; i < mTextureUnits.GetCount(); ++i)
-        if (mTextureUnits[i].mBuffer == buffer) mTextureUnits[i].mBuffer = nullptr;
+        if (array->mSpecified.mBuffer == buffer) array->mSpecified = ArraySource();
+    }
+    for (uint i = 0; i < mTextureUnits.GetCount(); ++i) {
+        TextureUnit& unit = mTextureUnits[i];
+        if (unit.mBuffer == buffer) unit.mBuffer = nullptr;
+        if (unit.mSpecified.mBuffer == buffer) unit.mSpecified = ArraySource();
+    }
 }
 
 }  // namespace Qx::OpenGL

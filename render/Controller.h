@@ -10,6 +10,8 @@
 #include "foundation/Vector3f.h"
 #include "render/Color.h"
 #include "render/IGraphics.h"
+#include "render/PackedState.h"
+#include "render/SentValues.h"
 
 namespace Qx::OpenGL {
 
@@ -20,21 +22,34 @@ namespace Qx::OpenGL {
 // IGraphics is left to the engine that derives from this class.
 class Controller : public IGraphics {
 public:
+    // What the device's pointer of one client array was given: switched on
+    // again with the same source, the array needs no new specification. The
+    // pointer starts at a value no caller passes, so the first real array
+    // setting always reaches the device.
+    struct ArraySource {
+        const IVBO* mBuffer = nullptr;
+        uint mBufferName = 0;
+        const void* mPointer = NoArray();
+        uint mStride = 0;
+        uint mComponents = 0;
+        bool operator==(const ArraySource& other) const;
+    };
+
     struct TextureUnit {
         bool mTexCoordEnabled = false;
         const IVBO* mBuffer = nullptr;
         const void* mPointer = nullptr;
         uint mTarget = 0;
         const ITexture* mTexture = nullptr;
+        ArraySource mSpecified;
     };
 
-    // What one client array was last specified with. The pointer starts at a
-    // value no caller passes, so the first real array setting always reaches
-    // the device.
+    // What one client array was last set to.
     struct ArrayState {
         const IVBO* mBuffer = nullptr;
         const void* mPointer = NoArray();
         bool mEnabled = false;
+        ArraySource mSpecified;
     };
 
     Controller();
@@ -63,11 +78,11 @@ public:
     void SetCameraFOV(float degrees) override;
     void SetCameraRange(const Vector2f& range) override;
 
-    bool GetFog() const override { return mFog; }
-    bool GetDepthWrite() const override { return mDepthWrite; }
-    bool GetDepthTest() const override { return mDepthTest; }
+    bool GetFog() const override { return mState.IsOn(PackedState::Switch::Fog); }
+    bool GetDepthWrite() const override { return mState.GetDepthMask(); }
+    bool GetDepthTest() const override { return mState.IsOn(PackedState::Switch::DepthTest); }
     // Not part of the graphics interface: techniques and Clear read them.
-    bool GetColorWrite() const { return mColorWrite; }
+    bool GetColorWrite() const { return mState.GetColorMask(); }
     IRenderTarget* GetActiveRenderTarget() const { return mActiveTarget; }
     bool IsPerspective() const { return mPerspective; }
     // The model and view matrices as last stored, not brought up to date:
@@ -77,15 +92,15 @@ public:
     // True while the active shader could bind no program; drawing then
     // draws nothing rather than the fixed-function look of the geometry.
     bool IsShaderFailed() const { return mShaderFailed; }
-    bool GetAlphaTest() const override { return mAlphaTest; }
-    bool GetStencilTest() const override { return mStencilTest; }
-    bool GetWireframe() const override { return mWireframe; }
-    Lighting GetLighting() const override { return mLighting; }
-    Blending GetBlending() const override { return mBlending; }
-    Culling GetCulling() const override { return mCulling; }
-    float GetAlphaCutoff() const override { return mAlphaCutoff; }
-    bool GetNormalize() const override { return mNormalize; }
-    bool GetDepthOffset() const override { return mDepthOffset; }
+    bool GetAlphaTest() const override { return mState.IsOn(PackedState::Switch::AlphaTest); }
+    bool GetStencilTest() const override { return mState.IsOn(PackedState::Switch::StencilTest); }
+    bool GetWireframe() const override { return mState.GetPolygonLines(); }
+    Lighting GetLighting() const override { return mState.GetLighting(); }
+    Blending GetBlending() const override { return mState.GetBlending(); }
+    Culling GetCulling() const override { return mState.GetCulling(); }
+    float GetAlphaCutoff() const override { return mState.GetAlphaReference(); }
+    bool GetNormalize() const override { return mState.IsOn(PackedState::Switch::RescaleNormal); }
+    bool GetDepthOffset() const override { return mState.IsOn(PackedState::Switch::PolygonOffsetFill); }
     uint GetDefaultAF() const override { return mDefaultAF; }
     const Vector2i& GetViewport() const override { return mViewport; }
     const Vector2f& GetFogRange() const override { return mFogRange; }
@@ -162,6 +177,14 @@ public:
     static uint CountPrimitives(Primitive primitive, uint count);
 
 protected:
+    // What the device holds of the packed state, and the way to change it:
+    // only what differs reaches the device.
+    const PackedState& GetDeviceState() const { return mState; }
+    void ApplyState(const PackedState& wanted);
+    // Sets one switch of the packed state.
+    void SetSwitch(PackedState::Switch which, bool on);
+    // The colour Clear fills the colour buffer with.
+    void SetClearColor(const Color4f& color);
     // Lets go of every resource the controller holds (render target, shader,
     // textures, arrays) and forgets the technique, material and sky box, for
     // when the resources themselves are about to be destroyed.
@@ -175,17 +198,33 @@ private:
     static const IMaterial* InvalidMaterial();
 
     void InvalidateMaterial() { mActiveMaterial = InvalidMaterial(); }
-    void SetCapability(uint capability, bool enabled);
     void SetDeviceViewport(const Vector2i& size);
+    // The matrices, the lights' parameters and the material colours reach
+    // the device only when they differ from what it was last given.
+    void LoadProjection(const Matrix44& projection);
+    void LoadModelView(const Matrix44& modelView);
+    // What the device's model-view matrix holds; null while unknown.
+    const float* GetDeviceModelView() const;
+    void SendLight(uint slot, uint name, const float* values, uint count);
+    void SendMaterial(uint name, const float* values, uint count);
+    void SendMaterialColor(uint name, const Color4f& color);
+    void SendEmission(const Color& diffuse, float glow);
+    void SendShininess(const Color& specular);
     void ApplyMaterialColors(const IMaterial& material);
     void BindMaterialTextures(ITechniqueParams& params, uint unitCount);
     void ClearTextureUnits(uint unitCount);
-    void PlaceLight(const ILight& light, uint deviceLight);
+    void PlaceLight(const ILight& light, uint slot);
+    void SendLightColor(uint slot, uint name, const Color4f* color);
     uint GetFixedTextureUnitCount();
 
     // The common path of every client array: returns false when the array was
     // switched off or already holds this buffer and pointer.
     bool PrepareArray(ArrayState& array, uint deviceArray, const IVBO* buffer, const void* pointer);
+    // Records the source the device's array pointer is about to be given;
+    // false when it holds that source already.
+    static bool Respecify(ArraySource& specified, const ArraySource& source);
+    static ArraySource SourceOf(const IVBO* buffer, const void* pointer, uint stride,
+                                uint components);
     void SetVertexArray(const IVBO* buffer, const void* pointer, uint stride, uint components);
     void SetNormalArray(const IVBO* buffer, const void* pointer, uint stride);
     void SetColorArray(const IVBO* buffer, const void* pointer, uint stride);
@@ -194,26 +233,15 @@ private:
     void SetTangentArray(const IVBO* buffer, const void* pointer, uint stride);
     uint DrawElements(const IVBO* buffer, const void* indices, Primitive primitive, uint count);
 
-    bool mFog = false;
-    bool mDepthWrite = false;
-    bool mDepthTest = false;
-    bool mColorWrite = true;
-    bool mAlphaTest = false;
-    bool mStencilTest = false;
-    bool mWireframe = false;
-    Lighting mLighting = Lighting::None;
-    Blending mBlending = Blending::None;
-    Culling mCulling = Culling::None;
-    float mAlphaCutoff = 0.0f;
-    bool mNormalize = false;
-    bool mDepthOffset = false;
+    // The switch states, masks, depth, stencil, blend and cull settings, the
+    // light model, fog and clear colours as the device holds them.
+    PackedState mState;
     Vector2i mViewport;
     Vector2f mFogRange;
     Vector2f mCameraRange;
     float mCameraFOV = 0.0f;
     uint mDefaultAF = 0;
     Color4f mBackground{1.0f, 1.0f, 1.0f, 0.0f};
-    bool mColorMaterial = false;
     uint mEnabledLights = 0;
     bool mPerspective = false;
     Vector3f mCameraPosition;
@@ -244,10 +272,19 @@ private:
     Array<TextureUnit> mTextureUnits;
     Array<bool> mLights;
     uint mActiveTextureUnit = 0;
+    // The unit whose client state (texture coordinates) the device selects;
+    // it stays behind when a unit without client state is activated.
+    uint mClientTextureUnit = 0;
     ArrayState mVertexArray;
     ArrayState mNormalArray;
     ArrayState mColorArray;
     ArrayState mTangentArray;
+    // What the device was last given of the matrices, each light's
+    // parameters and the material colours.
+    enum SentMatrix : uint { kProjectionMatrix, kModelViewMatrix };
+    SentValues mSentMatrices;
+    SentValues mSentLights;
+    SentValues mSentMaterial;
     // The fixed-function unit count, read from the device on first use.
     uint mFixedTextureUnits = 0;
     bool mFixedTextureUnitsRead = false;

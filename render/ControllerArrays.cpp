@@ -76,6 +76,28 @@ void Controller::SetActiveVBO(const IVBO* buffer, IVBO::BufferType type) {
         BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
 }
 
+bool Controller::ArraySource::operator==(const ArraySource& other) const {
+    return mBuffer == other.mBuffer && mBufferName == other.mBufferName &&
+           mPointer == other.mPointer && mStride == other.mStride && mComponents == other.mComponents;
+}
+
+Controller::ArraySource Controller::SourceOf(const IVBO* buffer, const void* pointer, uint stride,
+                                             uint components) {
+    ArraySource source;
+    source.mBuffer = buffer;
+    source.mBufferName = buffer ? buffer->GetID() : 0;
+    source.mPointer = pointer;
+    source.mStride = stride;
+    source.mComponents = components;
+    return source;
+}
+
+bool Controller::Respecify(ArraySource& specified, const ArraySource& source) {
+    if (specified == source) return false;
+    specified = source;
+    return true;
+}
+
 bool Controller::PrepareArray(ArrayState& array, uint deviceArray, const IVBO* buffer,
                               const void* pointer) {
     if (!pointer && (!buffer || !buffer->IsValid())) {
@@ -99,24 +121,28 @@ bool Controller::PrepareArray(ArrayState& array, uint deviceArray, const IVBO* b
 void Controller::SetVertexArray(const IVBO* buffer, const void* pointer, uint stride,
                                 uint components) {
     if (!PrepareArray(mVertexArray, GL_VERTEX_ARRAY, buffer, pointer)) return;
-    GL().VertexPointer(GLint(components), GL_FLOAT, GLsizei(stride), pointer);
+    if (Respecify(mVertexArray.mSpecified, SourceOf(buffer, pointer, stride, components)))
+        GL().VertexPointer(GLint(components), GL_FLOAT, GLsizei(stride), pointer);
 }
 
 void Controller::SetNormalArray(const IVBO* buffer, const void* pointer, uint stride) {
     if (!PrepareArray(mNormalArray, GL_NORMAL_ARRAY, buffer, pointer)) return;
-    GL().NormalPointer(GL_FLOAT, GLsizei(stride), pointer);
+    if (Respecify(mNormalArray.mSpecified, SourceOf(buffer, pointer, stride, 3)))
+        GL().NormalPointer(GL_FLOAT, GLsizei(stride), pointer);
 }
 
 void Controller::SetColorArray(const IVBO* buffer, const void* pointer, uint stride) {
     if (!PrepareArray(mColorArray, GL_COLOR_ARRAY, buffer, pointer)) return;
     // Per-vertex colours reach the lighting only through the colour material.
     SetColorMaterial(true);
-    GL().ColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(stride), pointer);
+    if (Respecify(mColorArray.mSpecified, SourceOf(buffer, pointer, stride, 4)))
+        GL().ColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(stride), pointer);
 }
 
 void Controller::SetTangentArray(const IVBO* buffer, const void* pointer, uint stride) {
     if (!PrepareArray(mTangentArray, kTangentAttribute, buffer, pointer)) return;
-    GL().VertexAttribPointer(kTangentAttribute, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), pointer);
+    if (Respecify(mTangentArray.mSpecified, SourceOf(buffer, pointer, stride, 3)))
+        GL().VertexAttribPointer(kTangentAttribute, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), pointer);
 }
 
 void Controller::SetTexCoordArray(const IVBO* buffer, const void* pointer, uint stride,
@@ -140,7 +166,8 @@ void Controller::SetTexCoordArray(const IVBO* buffer, const void* pointer, uint 
     unit.mBuffer = buffer;
     SetActiveVBO(buffer, IVBO::BufferType::Vertex);
     unit.mPointer = pointer;
-    GL().TexCoordPointer(GLint(components), GL_FLOAT, GLsizei(stride), pointer);
+    if (Respecify(unit.mSpecified, SourceOf(buffer, pointer, stride, components)))
+        GL().TexCoordPointer(GLint(components), GL_FLOAT, GLsizei(stride), pointer);
 }
 
 void Controller::SetActiveVertexArray(const Vector3f* pointer, uint stride) {

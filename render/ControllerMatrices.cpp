@@ -20,6 +20,22 @@ bool Differs(const Vector3f& a, const Vector3f& b) {
 
 }  // namespace
 
+// The device rests in the model-view matrix mode; the projection is loaded
+// in passing.
+void Controller::LoadProjection(const Matrix44& projection) {
+    if (!mSentMatrices.Changes(kProjectionMatrix, projection.m, 16)) return;
+    GL().MatrixMode(GL_PROJECTION);
+    GL().LoadMatrixf(projection.m);
+    GL().MatrixMode(GL_MODELVIEW);
+}
+
+void Controller::LoadModelView(const Matrix44& modelView) {
+    if (!mSentMatrices.Changes(kModelViewMatrix, modelView.m, 16)) return;
+    GL().LoadMatrixf(modelView.m);
+}
+
+const float* Controller::GetDeviceModelView() const { return mSentMatrices.Find(kModelViewMatrix); }
+
 void Controller::SetCameraOrientation(const Vector3f& position, const Vector3f& direction,
                                       const Vector3f& up) {
     if (!Differs(position, mCameraPosition) && !Differs(direction, mCameraDirection) &&
@@ -72,10 +88,9 @@ void Controller::UpdateMatrices(bool force) {
         const Vector2i& size = GetActiveViewport();
         Matrix44 screen;
         screen.SetOrtho2D(size.x, size.y);
-        GL().MatrixMode(GL_PROJECTION);
-        GL().LoadMatrixf(screen.m);
-        GL().MatrixMode(GL_MODELVIEW);
-        GL().LoadIdentity();
+        LoadProjection(screen);
+        const Matrix44 identity;
+        if (mSentMatrices.Changes(kModelViewMatrix, identity.m, 16)) GL().LoadIdentity();
         return;
     }
     bool viewRebuilt = mViewDirty;
@@ -92,12 +107,8 @@ void Controller::UpdateMatrices(bool force) {
         mViewProjDirty = true;
         mInverseProjDirty = true;
     }
-    if (force || projectionRebuilt) {
-        GL().MatrixMode(GL_PROJECTION);
-        GL().LoadMatrixf(mProjection.m);
-        GL().MatrixMode(GL_MODELVIEW);
-    }
-    if (force || viewRebuilt) GL().LoadMatrixf(mView.m);
+    if (force || projectionRebuilt) LoadProjection(mProjection);
+    if (force || viewRebuilt) LoadModelView(mView);
     mViewDirty = false;
     mProjDirty = false;
 }
@@ -157,20 +168,16 @@ void Controller::SetModelMatrix(const Matrix44& model) {
     mModel = model;
     Matrix44 modelView = model;
     modelView *= mView;
-    GL().LoadMatrixf(modelView.m);
+    LoadModelView(modelView);
 }
 
 void Controller::ResetModelMatrix() {
     mModel.SetIdentity();
-    GL().LoadMatrixf(mView.m);
+    LoadModelView(mView);
 }
 
-void Controller::SetModelViewMatrix(const Matrix44& modelView) {
-    GL().LoadMatrixf(modelView.m);
-}
+void Controller::SetModelViewMatrix(const Matrix44& modelView) { LoadModelView(modelView); }
 
-void Controller::ResetModelViewMatrix() {
-    GL().LoadMatrixf(mView.m);
-}
+void Controller::ResetModelViewMatrix() { LoadModelView(mView); }
 
 }  // namespace Qx::OpenGL

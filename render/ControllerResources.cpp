@@ -17,19 +17,23 @@ Culling Swapped(Culling culling) {
     return culling;
 }
 
-void SendMaterial(GLenum name, const Color4f& color) {
-    const GLfloat values[4] = {color.r, color.g, color.b, color.a};
-    GL().Materialfv(GL_FRONT_AND_BACK, name, values);
-}
-
-void SendEmission(const Color& diffuse, float glow) {
-    const Color4f& d = diffuse.mFloats;
-    SendMaterial(GL_EMISSION, Color4f(d.r * glow, d.g * glow, d.b * glow, glow));
-}
-
 int Shininess(const Color& specular) {
     int value = int(specular.mFloats.a * 128.0f);
     return value < 1 ? 1 : (value > 127 ? 127 : value);
+}
+
+// The material colours by their order in the controller's record.
+uint MaterialPiece(GLenum name) {
+    switch (name) {
+        case GL_AMBIENT_AND_DIFFUSE:
+            return 0;
+        case GL_SPECULAR:
+            return 1;
+        case GL_EMISSION:
+            return 2;
+        default:
+            return 3;
+    }
 }
 
 }  // namespace
@@ -43,7 +47,7 @@ void Controller::SetActiveTechnique(const ITechnique* technique, bool insideOut)
     if (technique == mActiveTechnique) {
         // Only the side being drawn may differ; SetCulling would forget the
         // technique, so it is put back.
-        if (culling != mCulling) {
+        if (culling != GetCulling()) {
             SetCulling(culling);
             mActiveTechnique = technique;
         }
@@ -63,9 +67,32 @@ void Controller::SetActiveTechnique(const ITechnique* technique, bool insideOut)
 }
 
 void Controller::SetColorMaterial(bool value) {
-    if (value == mColorMaterial) return;
-    mColorMaterial = value;
-    SetCapability(GL_COLOR_MATERIAL, value);
+    // While on, the ambient and diffuse colours follow the vertex colour.
+    if (value) mSentMaterial.Forget(MaterialPiece(GL_AMBIENT_AND_DIFFUSE));
+    SetSwitch(PackedState::Switch::ColorMaterial, value);
+}
+
+void Controller::SendMaterial(uint name, const float* values, uint count) {
+    if (!mSentMaterial.Changes(MaterialPiece(name), values, count)) return;
+    if (count == 1)
+        GL().Materialf(GL_FRONT_AND_BACK, name, values[0]);
+    else
+        GL().Materialfv(GL_FRONT_AND_BACK, name, values);
+}
+
+void Controller::SendMaterialColor(uint name, const Color4f& color) {
+    const GLfloat values[4] = {color.r, color.g, color.b, color.a};
+    SendMaterial(name, values, 4);
+}
+
+void Controller::SendEmission(const Color& diffuse, float glow) {
+    const Color4f& d = diffuse.mFloats;
+    SendMaterialColor(GL_EMISSION, Color4f(d.r * glow, d.g * glow, d.b * glow, glow));
+}
+
+void Controller::SendShininess(const Color& specular) {
+    const GLfloat shininess = float(Shininess(specular));
+    SendMaterial(GL_SHININESS, &shininess, 1);
 }
 
 void Controller::SetActiveColor(const Color& color) {
@@ -118,23 +145,22 @@ void Controller::ApplyMaterialColors(const IMaterial& material) {
     const Color& diffuse = material.GetDiffuse();
     const Color& specular = material.GetSpecular();
     float glow = material.GetGlow();
-    if (mColorMaterial) {
+    if (mState.IsOn(PackedState::Switch::ColorMaterial)) {
         // Vertex colours were driving the material: every value is stale.
-        mColorMaterial = false;
-        GL().Disable(GL_COLOR_MATERIAL);
+        SetColorMaterial(false);
         mDiffuse = diffuse;
         mSpecular = specular;
         mGlow = glow;
-        SendMaterial(GL_AMBIENT_AND_DIFFUSE, diffuse.mFloats);
-        SendMaterial(GL_SPECULAR, specular.mFloats);
+        SendMaterialColor(GL_AMBIENT_AND_DIFFUSE, diffuse.mFloats);
+        SendMaterialColor(GL_SPECULAR, specular.mFloats);
         SendEmission(diffuse, glow);
-        GL().Materialf(GL_FRONT_AND_BACK, GL_SHININESS, float(Shininess(specular)));
+        SendShininess(specular);
         return;
     }
     if (diffuse != mDiffuse) {
         mDiffuse = diffuse;
         mGlow = glow;
-        SendMaterial(GL_AMBIENT_AND_DIFFUSE, diffuse.mFloats);
+        SendMaterialColor(GL_AMBIENT_AND_DIFFUSE, diffuse.mFloats);
         SendEmission(diffuse, glow);
     } else if (std::fabs(glow - mGlow) > 1e-6f) {
         mGlow = glow;
@@ -142,8 +168,8 @@ void Controller::ApplyMaterialColors(const IMaterial& material) {
     }
     if (specular != mSpecular) {
         mSpecular = specular;
-        SendMaterial(GL_SPECULAR, specular.mFloats);
-        GL().Materialf(GL_FRONT_AND_BACK, GL_SHININESS, float(Shininess(specular)));
+        SendMaterialColor(GL_SPECULAR, specular.mFloats);
+        SendShininess(specular);
     }
 }
 

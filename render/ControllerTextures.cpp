@@ -24,15 +24,12 @@ GLenum GetTextureTarget(const ITexture* texture) {
     return type < sizeof(kTextureTargets) / sizeof(kTextureTargets[0]) ? kTextureTargets[type] : 0;
 }
 
-void SendColor(GLenum light, GLenum name, const Color4f* color) {
-    if (!color) return;
-    const GLfloat values[4] = {color->r, color->g, color->b, color->a};
-    GL().Lightfv(light, name, values);
-}
-
 float Clamp(float value, float low, float high) {
     return value < low ? low : (value > high ? high : value);
 }
+
+// GL_AMBIENT to GL_QUADRATIC_ATTENUATION: each light slot's parameters.
+constexpr uint kLightParameters = GL_QUADRATIC_ATTENUATION - GL_AMBIENT + 1;
 
 }  // namespace
 
@@ -61,8 +58,12 @@ bool Controller::ActivateTextureUnit(uint index) {
     mActiveTextureUnit = unit;
     GL().ActiveTexture(unit);
     // Units past the fixed-function ones exist only for shaders and have no
-    // client texture-coordinate state to select.
-    if (index < GetFixedTextureUnitCount()) GL().ClientActiveTexture(unit);
+    // client texture-coordinate state to select; the client unit selected
+    // before stays selected.
+    if (index < GetFixedTextureUnitCount() && mClientTextureUnit != unit) {
+        mClientTextureUnit = unit;
+        GL().ClientActiveTexture(unit);
+    }
     return true;
 }
 
@@ -126,13 +127,36 @@ void Controller::SetActiveLight(const ILight* light, uint index) {
         ++mEnabledLights;
         GL().Enable(deviceLight);
     }
-    PlaceLight(*light, deviceLight);
-    SendColor(deviceLight, GL_AMBIENT, light->GetAmbient());
-    SendColor(deviceLight, GL_DIFFUSE, light->GetDiffuse());
-    SendColor(deviceLight, GL_SPECULAR, light->GetSpecular());
+    PlaceLight(*light, index);
+    SendLightColor(index, GL_AMBIENT, light->GetAmbient());
+    SendLightColor(index, GL_DIFFUSE, light->GetDiffuse());
+    SendLightColor(index, GL_SPECULAR, light->GetSpecular());
 }
 
-void Controller::PlaceLight(const ILight& light, GLenum deviceLight) {
+void Controller::SendLightColor(uint slot, uint name, const Color4f* color) {
+    if (!color) return;
+    const GLfloat values[4] = {color->r, color->g, color->b, color->a};
+    SendLight(slot, name, values, 4);
+}
+
+void Controller::SendLight(uint slot, uint name, const float* values, uint count) {
+    // The device stores positions and directions as the model-view matrix
+    // leaves them, so the same values under another matrix are new ones.
+    bool placed = name == GL_POSITION || name == GL_SPOT_DIRECTION;
+    const float* modelView = placed ? GetDeviceModelView() : nullptr;
+    uint piece = slot * kLightParameters + (name - GL_AMBIENT);
+    if (placed && !modelView)
+        mSentLights.Forget(piece);
+    else if (!mSentLights.Changes(piece, values, count, modelView, modelView ? 16 : 0))
+        return;
+    GLenum light = GL_LIGHT0 + slot;
+    if (count == 1)
+        GL().Lightf(light, name, values[0]);
+    else
+        GL().Lightfv(light, name, values);
+}
+
+void Controller::PlaceLight(const ILight& light, uint slot) {
     const float* attenuation = light.GetAttenuation();
     const Vector3f* direction = light.GetDirection();
     const float* m = mView.m;
@@ -144,7 +168,7 @@ void Controller::PlaceLight(const ILight& light, GLenum deviceLight) {
             d = Vector3f(m[0] * d.x + m[4] * d.y + m[8] * d.z, m[1] * d.x + m[5] * d.y + m[9] * d.z,
                          m[2] * d.x + m[6] * d.y + m[10] * d.z);
         const GLfloat position[4] = {-d.x, -d.y, -d.z, 0.0f};
-        GL().Lightfv(deviceLight, GL_POSITION, position);
+        SendLight(slot, GL_POSITION, position, 4);
         return;
     }
     const Vector3f* source = light.GetPosition();
@@ -157,20 +181,23 @@ void Controller::PlaceLight(const ILight& light, GLenum deviceLight) {
         p = std::fabs(w) > 1e-6f ? moved * (1.0f / w) : moved;
     }
     const GLfloat position[4] = {p.x, p.y, p.z, 1.0f};
-    GL().Lightfv(deviceLight, GL_POSITION, position);
+    SendLight(slot, GL_POSITION, position, 4);
     const float* spot = light.GetSpotlight();
     if (spot) {
         Vector3f d = direction ? *direction : Vector3f();
         const GLfloat spotDirection[3] = {d.x, d.y, d.z};
-        GL().Lightfv(deviceLight, GL_SPOT_DIRECTION, spotDirection);
-        GL().Lightf(deviceLight, GL_SPOT_EXPONENT, Clamp(spot[0], 0.0f, 128.0f));
-        GL().Lightf(deviceLight, GL_SPOT_CUTOFF, Clamp(spot[1], 0.0f, 90.0f));
+        SendLight(slot, GL_SPOT_DIRECTION, spotDirection, 3);
+        const GLfloat exponent = Clamp(spot[0], 0.0f, 128.0f);
+        const GLfloat cutoff = Clamp(spot[1], 0.0f, 90.0f);
+        SendLight(slot, GL_SPOT_EXPONENT, &exponent, 1);
+        SendLight(slot, GL_SPOT_CUTOFF, &cutoff, 1);
     } else {
-        GL().Lightf(deviceLight, GL_SPOT_CUTOFF, 180.0f);
+        const GLfloat noCone = 180.0f;
+        SendLight(slot, GL_SPOT_CUTOFF, &noCone, 1);
     }
-    GL().Lightf(deviceLight, GL_CONSTANT_ATTENUATION, attenuation[0]);
-    GL().Lightf(deviceLight, GL_LINEAR_ATTENUATION, attenuation[1]);
-    GL().Lightf(deviceLight, GL_QUADRATIC_ATTENUATION, attenuation[2]);
+    SendLight(slot, GL_CONSTANT_ATTENUATION, &attenuation[0], 1);
+    SendLight(slot, GL_LINEAR_ATTENUATION, &attenuation[1], 1);
+    SendLight(slot, GL_QUADRATIC_ATTENUATION, &attenuation[2], 1);
 }
 
 }  // namespace Qx::OpenGL

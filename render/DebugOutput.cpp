@@ -45,9 +45,9 @@ void APIENTRY OnDriverMessage(GLenum source, GLenum type, GLuint id, GLenum, GLs
 
 }  // namespace
 
-void InstallDebugOutput() {
+bool InstallDebugOutput() {
     const GLApi& gl = GL();
-    if (!gl.DebugMessageCallback || !gl.DebugMessageControl) return;
+    if (!gl.DebugMessageCallback || !gl.DebugMessageControl) return false;
     gl.DebugMessageCallback(&OnDriverMessage, nullptr);
     // Notifications include every debug group the passes open: only what
     // points at a problem is kept.
@@ -55,7 +55,7 @@ void InstallDebugOutput() {
                            GL_FALSE);
     gl.DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_PUSH_GROUP, GL_DONT_CARE, 0, nullptr, GL_FALSE);
     gl.DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_POP_GROUP, GL_DONT_CARE, 0, nullptr, GL_FALSE);
-    gl.Enable(GL_DEBUG_OUTPUT);
+    return true;
 }
 
 }  // namespace Qx::OpenGL

@@ -96,11 +96,15 @@ DeviceStateShadow::Verdict DeviceStateShadow::Set(const Slot& slot, const Value&
     return Verdict::Changed;
 }
 
-DeviceStateShadow::Verdict DeviceStateShadow::SetFromWords(const Slot& slot, const DeviceCall& call,
-                                                           unsigned first) {
+DeviceStateShadow::Value DeviceStateShadow::ValueOf(const DeviceCall& call, unsigned first) {
     Value value;
     for (unsigned i = first; i < call.mCount; ++i) value.mWords[value.mCount++] = call.mWords[i];
-    return Set(slot, value);
+    return value;
+}
+
+DeviceStateShadow::Verdict DeviceStateShadow::SetFromWords(const Slot& slot, const DeviceCall& call,
+                                                           unsigned first) {
+    return Set(slot, ValueOf(call, first));
 }
 
 void DeviceStateShadow::Forget(std::uint32_t family, std::uint32_t a) {
@@ -118,10 +122,21 @@ void DeviceStateShadow::ForgetTrackedMaterial() {
     }
 }
 
-std::uint32_t DeviceStateShadow::Bound(std::uint32_t target, std::uint32_t unit) const {
+bool DeviceStateShadow::FindBound(std::uint32_t target, std::uint32_t unit,
+                                  std::uint32_t& name) const {
     auto found = mSlots.find(Slot{kBinding, target, unit, 0});
-    // A binding never seen is unknown: a name no object has keeps it apart.
-    return found == mSlots.end() ? ~std::uint32_t(0) : found->second.mWords[0];
+    if (found == mSlots.end()) return false;
+    name = found->second.mWords[0];
+    return true;
+}
+
+DeviceStateShadow::Verdict DeviceStateShadow::SetUnder(const Slot& slot, const Value& value,
+                                                       bool known) {
+    // A piece that belongs to an object bound in a way never seen cannot be
+    // compared with anything.
+    if (known) return Set(slot, value);
+    mSlots.erase(slot);
+    return Verdict::Changed;
 }
 
 bool DeviceStateShadow::ColorMaterialOn() const {
@@ -231,8 +246,10 @@ DeviceStateShadow::Verdict DeviceStateShadow::ObserveArray(const DeviceCall& cal
     Value value;
     for (unsigned i = 0; i < call.mCount; ++i) value.mWords[value.mCount++] = call.mWords[i];
     // The array comes from the buffer bound when it is specified.
-    value.mWords[value.mCount++] = Bound(GL_ARRAY_BUFFER, 0);
-    return Set(Slot{kArrayPointer, Id(call.mEntryPoint), unit, 0}, value);
+    std::uint32_t buffer = 0;
+    bool known = FindBound(GL_ARRAY_BUFFER, 0, buffer);
+    value.mWords[value.mCount++] = buffer;
+    return SetUnder(Slot{kArrayPointer, Id(call.mEntryPoint), unit, 0}, value, known);
 }
 
 void DeviceStateShadow::Unbind(std::uint32_t name, std::initializer_list<std::uint32_t> targets) {
@@ -319,9 +336,13 @@ DeviceStateShadow::Verdict DeviceStateShadow::Observe(const DeviceCall& call) {
             return setting(call[0], 1);
         case E::DrawBuffer:
         case E::ReadBuffer:
-        case E::DrawBuffers:
+        case E::DrawBuffers: {
             // Each framebuffer keeps its own.
-            return setting(Bound(GL_FRAMEBUFFER_EXT, 0), 0);
+            std::uint32_t framebuffer = 0;
+            bool known = FindBound(GL_FRAMEBUFFER_EXT, 0, framebuffer);
+            Value value = ValueOf(call, 0);
+            return SetUnder(Slot{kSetting, Id(entry), framebuffer, 0}, value, known);
+        }
         case E::MatrixMode: {
             Verdict verdict = setting(0, 0);
             mMatrixMode = call[0];
@@ -403,7 +424,9 @@ DeviceStateShadow::Verdict DeviceStateShadow::Observe(const DeviceCall& call) {
             } else {
                 for (unsigned i = 2; i < call.mCount; ++i) value.mWords[value.mCount++] = call.mWords[i];
             }
-            return Set(Slot{kTexParameter, Bound(call[0], mActiveUnit), call[1], 0}, value);
+            std::uint32_t texture = 0;
+            bool known = FindBound(call[0], mActiveUnit, texture);
+            return SetUnder(Slot{kTexParameter, texture, call[1], 0}, value, known);
         }
         case E::TexEnvi:
             return SetFromWords(Slot{kTexEnv, mActiveUnit, call[0], call[1]}, call, 2);
@@ -416,8 +439,11 @@ DeviceStateShadow::Verdict DeviceStateShadow::Observe(const DeviceCall& call) {
         case E::Uniform3i:
         case E::Uniform4i:
         case E::UniformMatrix3fv:
-        case E::UniformMatrix4fv:
-            return SetFromWords(Slot{kUniform, Bound(0, 0), call[0], Id(entry)}, call, 1);
+        case E::UniformMatrix4fv: {
+            std::uint32_t program = 0;
+            bool known = FindBound(0, 0, program);
+            return SetUnder(Slot{kUniform, program, call[0], Id(entry)}, ValueOf(call, 1), known);
+        }
         case E::LinkProgram:
             // Linking sets every uniform of the program back to zero.
             Forget(kUniform, call[0]);

@@ -115,8 +115,11 @@ private:
     void ObserveDraw();
     void Forget(std::uint32_t family, std::uint32_t a);
     void ForgetTrackedMaterial();
-    // The name bound to a target of the active unit (or of the device).
-    std::uint32_t Bound(std::uint32_t target, std::uint32_t unit) const;
+    // The name bound to a target of a texture unit (0 for the others);
+    // false while unknown.
+    bool FindBound(std::uint32_t target, std::uint32_t unit, std::uint32_t& name) const;
+    Verdict SetUnder(const Slot& slot, const Value& value, bool known);
+    static Value ValueOf(const DeviceCall& call, unsigned first);
     bool ColorMaterialOn() const;
 
     std::unordered_map<Slot, Value, SlotHash> mSlots;

@@ -24,7 +24,7 @@ bool Engine::Init() {
     if (!CheckCapabilities(2.0f)) return false;
     mThread = CurrentThreadId();
     LoadDiagnosticEntryPoints();
-    InstallDebugOutput();
+    if (InstallDebugOutput()) SetSwitch(PackedState::Switch::DebugOutput, true);
     SetDepthWrite(true);
     SetDepthTest(true);
     SetAlphaTest(true);
@@ -36,11 +36,13 @@ bool Engine::Init() {
     SetFogRange(Vector2f(30.0f, 75.0f));
     SetCameraRange(Vector2f(1.0f, 100.0f));
     SetCameraFOV(90.0f);
-    GL().Fogi(GL_FOG_MODE, GL_LINEAR);
-    GL().Hint(GL_FOG_HINT, GL_FASTEST);
-    GL().LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    const GLfloat ambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    GL().LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    PackedState fixed = GetDeviceState();
+    fixed.SetLinearFog(true);
+    fixed.SetFastestFog(true);
+    fixed.SetSeparateSpecular(true);
+    // Only the lights light the scene.
+    fixed.SetAmbientLight(0.0f, 0.0f, 0.0f, 1.0f);
+    ApplyState(fixed);
     // Frames are not held back for the vertical retrace.
     if (GL().SwapInterval) GL().SwapInterval(0);
     return true;
@@ -82,9 +84,7 @@ void Engine::Clear(bool color, bool depth, bool stencil) {
         GLbitfield mask = 0;
         if (color) {
             SetColorWrite(true);
-            const Color4f& background =
-                target ? target->GetBackgroundColor() : GetBackgroundColor();
-            GL().ClearColor(background.r, background.g, background.b, background.a);
+            SetClearColor(target ? target->GetBackgroundColor() : GetBackgroundColor());
             mask |= GL_COLOR_BUFFER_BIT;
         }
         if (depth) {

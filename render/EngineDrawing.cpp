@@ -112,21 +112,21 @@ bool Engine::IsPointVisible(const Vector3f& point) {
         return false;
     if (!CanQueryOcclusion()) return false;
     if (!mQuery) GL().GenQueries(1, &mQuery);
-    bool depthTest = GetDepthTest();
-    if (!depthTest) GL().Enable(GL_DEPTH_TEST);
-    // The probe only counts samples: it must leave no dot in the picture
-    // and no depth that would hide what is drawn later.
-    GL().ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    GL().DepthMask(GL_FALSE);
+    // The probe is tested against the depth buffer but only counts samples:
+    // it must leave no dot in the picture and no depth that would hide what
+    // is drawn later. Afterwards the device holds what it held before.
+    const PackedState before = GetDeviceState();
+    PackedState probe = before;
+    probe.Set(PackedState::Switch::DepthTest, true);
+    probe.SetColorMask(false);
+    probe.SetDepthMask(false);
+    ApplyState(probe);
     GL().BeginQuery(GL_SAMPLES_PASSED, mQuery);
     GL().Begin(GL_POINTS);
     GL().Vertex3f(point.x, point.y, point.z);
     GL().End();
     GL().EndQuery(GL_SAMPLES_PASSED);
-    GLboolean colorMask = GetColorWrite() ? GL_TRUE : GL_FALSE;
-    GL().ColorMask(colorMask, colorMask, colorMask, colorMask);
-    GL().DepthMask(GetDepthWrite() ? GL_TRUE : GL_FALSE);
-    if (!depthTest) GL().Disable(GL_DEPTH_TEST);
+    ApplyState(before);
     GLuint samples = 0;
     GL().GetQueryObjectuiv(mQuery, GL_QUERY_RESULT, &samples);
     return samples != 0;

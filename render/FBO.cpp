@@ -1,5 +1,7 @@
 #include "render/FBO.h"
 
+#include <cstring>
+
 #include "foundation/Log.h"
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
@@ -217,8 +219,8 @@ void FBO::Fit(ITexture& texture, ITexture::Format format, bool checkFormat,
 
 void FBO::ClearBuffers(GLbitfield mask) const {
     // Fresh storage holds anything: the clear must reach every buffer even if
-    // the last pass left colour or depth writes off. The masks are put back
-    // so the controller's record of them stays true.
+    // the last pass left colour or depth writes off. The masks and the clear
+    // colour are put back so the controller's record of them stays true.
     GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     GLboolean depthMask = GL_TRUE;
     GL().GetBooleanv(GL_COLOR_WRITEMASK, colorMask);
@@ -226,9 +228,16 @@ void FBO::ClearBuffers(GLbitfield mask) const {
     bool colorOff = !colorMask[0] || !colorMask[1] || !colorMask[2] || !colorMask[3];
     if (colorOff) GL().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (!depthMask) GL().DepthMask(GL_TRUE);
-    if (mask & GL_COLOR_BUFFER_BIT)
-        GL().ClearColor(mBackground.r, mBackground.g, mBackground.b, mBackground.a);
+    GLfloat clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const GLfloat background[4] = {mBackground.r, mBackground.g, mBackground.b, mBackground.a};
+    bool otherColor = false;
+    if (mask & GL_COLOR_BUFFER_BIT) {
+        GL().GetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        otherColor = std::memcmp(clearColor, background, sizeof(background)) != 0;
+    }
+    if (otherColor) GL().ClearColor(background[0], background[1], background[2], background[3]);
     GL().Clear(mask);
+    if (otherColor) GL().ClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     if (colorOff) GL().ColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     if (!depthMask) GL().DepthMask(GL_FALSE);
 }

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "foundation/Log.h"
@@ -288,12 +289,19 @@ void GLShader::RefreshUniforms(ProgramEntry& entry) {
 }
 
 bool GLShader::Refresh(UniformEntry& entry) {
-    if (entry.mLocation == -2)
+    if (entry.mLocation == -2) {
         entry.mLocation = GL().GetUniformLocation(gCurrentProgram, entry.mName.GetBuffer());
+        // A program just linked holds none of the values sent to an earlier one.
+        entry.mSent = Uniform();
+    }
     if (entry.mLocation == -1) return false;
     if (!entry.mCallback.mFunction) return true;
     Uniform uniform;
     entry.mCallback.mFunction(entry.mCallback.mObject, entry, uniform);
+    if (uniform.mCount == entry.mSent.mCount &&
+        std::memcmp(uniform.mValues, entry.mSent.mValues, uniform.mCount * sizeof(float)) == 0)
+        return true;
+    entry.mSent = uniform;
     const float* v = uniform.mValues;
     switch (uniform.mCount) {
         case 1: GL().Uniform1f(entry.mLocation, v[0]); break;

@@ -25,11 +25,13 @@ struct UniformCallback {
 };
 
 // One registered uniform of a shader program. mLocation is -2 while not
-// looked up yet and -1 when the program has no such uniform.
+// looked up yet and -1 when the program has no such uniform. mSent is the
+// value the program was last given, so the same value is not sent again.
 struct UniformEntry {
     String mName;
     UniformCallback mCallback;
     int mLocation = -2;
+    Uniform mSent;
 };
 
 }  // namespace Qx

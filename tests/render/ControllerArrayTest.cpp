@@ -71,9 +71,10 @@ TEST_F(ControllerTest, ClientArraysAreSpecifiedOnlyWhenTheirSourceChanges) {
     for (const ArrayCase& test : kArrays) {
         SCOPED_TRACE(test.mName);
         OpenGL::ResetBindings();
+        StartAgain();
         RecordedController controller;
         controller.ActivateTextureUnit(0);
-        mDevice.ClearCalls();
+        Forget();
 
         test.mFromMemory(controller, memory, 12);
         EXPECT_EQ(Take(), (Lines{test.mEnable, test.mSpecify("12", "0x1000")}));
@@ -96,9 +97,13 @@ TEST_F(ControllerTest, ClientArraysAreSpecifiedOnlyWhenTheirSourceChanges) {
         EXPECT_EQ(Take(), (Lines{test.mDisable}));
         test.mFromMemory(controller, nullptr, 12);
         EXPECT_EQ(Take(), Lines());
-        // Switched on again, the array is always specified anew.
+        // Switched on again with the source the device still holds, the
+        // array needs no new specification; with another stride it does.
         test.mFromMemory(controller, memory, 12);
-        EXPECT_EQ(Take(), (Lines{test.mEnable, test.mSpecify("12", "0x1000")}));
+        EXPECT_EQ(Take(), (Lines{test.mEnable}));
+        test.mFromMemory(controller, nullptr, 12);
+        test.mFromMemory(controller, memory, 16);
+        EXPECT_EQ(Take(), (Lines{test.mDisable, test.mEnable, test.mSpecify("16", "0x1000")}));
     }
 }
 
@@ -186,6 +191,7 @@ TEST_F(ControllerTest, DrawCallsReturnThePrimitiveCountAndSkipEmptyDraws) {
     for (const PrimitiveCase& test : kPrimitiveCases) {
         SCOPED_TRACE(std::string(test.mMode) + " " + std::to_string(test.mCount));
         OpenGL::ResetBindings();
+        StartAgain();
         std::string count = std::to_string(test.mCount);
         std::string mode = test.mMode;
 

@@ -106,6 +106,7 @@ TEST_F(ControllerMaterialTest, NoVisibleParametersFallBackToThePlainState) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mName);
+        StartAgain();
         RecordedController controller;
         controller.ActivateTextureUnit(0);
         controller.SetActiveTechnique(&mTechnique, false);

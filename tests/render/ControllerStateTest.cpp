@@ -8,15 +8,19 @@ namespace Qx::Test {
 namespace {
 
 using Action = std::function<void(OpenGL::Controller&)>;
+using E = OpenGL::GLEntryPoint;
+using namespace DeviceState;
 
 // One switch state: what brings the controller to the starting state, the
-// change under test, the device calls it must make, and whether it makes the
-// controller forget the technique applied last.
+// change under test, what the device must hold afterwards, how many calls
+// that takes, and whether the change makes the controller forget the
+// technique applied last.
 struct SwitchCase {
     const char* mName;
     Action mSetup;
     Action mChange;
-    Lines mCalls;
+    std::function<void()> mExpectDevice;
+    unsigned mCalls;
     bool mForgetsTechnique;
 };
 
@@ -38,11 +42,18 @@ FakeTechnique MirrorOf(const OpenGL::Controller& controller) {
     return technique;
 }
 
+void ExpectSwitch(GLenum capability, bool on) { EXPECT_EQ(IsEnabled(capability), on) << capability; }
+
 const SwitchCase kSwitchCases[] = {
     {"fog on",
      [](OpenGL::Controller& c) { c.SetFogRange(Vector2f(30, 75)); },
      [](OpenGL::Controller& c) { c.SetFog(true); },
-     {"Enable(GL_FOG)", "Fogf(GL_FOG_START, 30)", "Fogf(GL_FOG_END, 75)"},
+     [] {
+         ExpectSwitch(GL_FOG, true);
+         EXPECT_EQ(Fog(GL_FOG_START), Floats{30});
+         EXPECT_EQ(Fog(GL_FOG_END), Floats{75});
+     },
+     1,
      true},
     {"fog off pushes both distances to the far plane",
      [](OpenGL::Controller& c) {
@@ -51,205 +62,298 @@ const SwitchCase kSwitchCases[] = {
          c.SetFog(true);
      },
      [](OpenGL::Controller& c) { c.SetFog(false); },
-     {"Fogf(GL_FOG_START, 100)", "Fogf(GL_FOG_END, 100)", "Disable(GL_FOG)"},
+     [] {
+         ExpectSwitch(GL_FOG, false);
+         EXPECT_EQ(Fog(GL_FOG_START), Floats{100});
+         EXPECT_EQ(Fog(GL_FOG_END), Floats{100});
+     },
+     3,
      true},
-    {"depth write on",
-     Nothing,
-     [](OpenGL::Controller& c) { c.SetDepthWrite(true); },
-     {"DepthMask(1)"},
+    {"fog on again brings back the range",
+     [](OpenGL::Controller& c) {
+         c.SetCameraRange(Vector2f(1, 100));
+         c.SetFogRange(Vector2f(30, 75));
+         c.SetFog(true);
+         c.SetFog(false);
+     },
+     [](OpenGL::Controller& c) { c.SetFog(true); },
+     [] {
+         ExpectSwitch(GL_FOG, true);
+         EXPECT_EQ(Fog(GL_FOG_START), Floats{30});
+         EXPECT_EQ(Fog(GL_FOG_END), Floats{75});
+     },
+     3,
      true},
     {"depth write off",
-     [](OpenGL::Controller& c) { c.SetDepthWrite(true); },
+     Nothing,
      [](OpenGL::Controller& c) { c.SetDepthWrite(false); },
-     {"DepthMask(0)"},
+     [] { EXPECT_EQ(Setting(E::DepthMask), Words{GL_FALSE}); },
+     1,
+     true},
+    {"depth write on",
+     [](OpenGL::Controller& c) { c.SetDepthWrite(false); },
+     [](OpenGL::Controller& c) { c.SetDepthWrite(true); },
+     [] { EXPECT_EQ(Setting(E::DepthMask), Words{GL_TRUE}); },
+     1,
      true},
     {"depth test on",
      Nothing,
      [](OpenGL::Controller& c) { c.SetDepthTest(true); },
-     {"Enable(GL_DEPTH_TEST)"},
+     [] { ExpectSwitch(GL_DEPTH_TEST, true); },
+     1,
      true},
     {"depth test off",
      [](OpenGL::Controller& c) { c.SetDepthTest(true); },
      [](OpenGL::Controller& c) { c.SetDepthTest(false); },
-     {"Disable(GL_DEPTH_TEST)"},
+     [] { ExpectSwitch(GL_DEPTH_TEST, false); },
+     1,
      true},
     {"colour write off",
      Nothing,
      [](OpenGL::Controller& c) { c.SetColorWrite(false); },
-     {"ColorMask(0, 0, 0, 0)"},
+     [] { EXPECT_EQ(Setting(E::ColorMask), (Words{0, 0, 0, 0})); },
+     1,
      true},
     {"colour write on",
      [](OpenGL::Controller& c) { c.SetColorWrite(false); },
      [](OpenGL::Controller& c) { c.SetColorWrite(true); },
-     {"ColorMask(1, 1, 1, 1)"},
+     [] { EXPECT_EQ(Setting(E::ColorMask), (Words{1, 1, 1, 1})); },
+     1,
      true},
     {"alpha test on",
      Nothing,
      [](OpenGL::Controller& c) { c.SetAlphaTest(true); },
-     {"Enable(GL_ALPHA_TEST)"},
+     [] { ExpectSwitch(GL_ALPHA_TEST, true); },
+     1,
      true},
     {"alpha test off",
      [](OpenGL::Controller& c) { c.SetAlphaTest(true); },
      [](OpenGL::Controller& c) { c.SetAlphaTest(false); },
-     {"Disable(GL_ALPHA_TEST)"},
+     [] { ExpectSwitch(GL_ALPHA_TEST, false); },
+     1,
      true},
     {"stencil test on",
      Nothing,
      [](OpenGL::Controller& c) { c.SetStencilTest(true); },
-     {"Enable(GL_STENCIL_TEST)"},
+     [] { ExpectSwitch(GL_STENCIL_TEST, true); },
+     1,
      false},
     {"stencil test off",
      [](OpenGL::Controller& c) { c.SetStencilTest(true); },
      [](OpenGL::Controller& c) { c.SetStencilTest(false); },
-     {"Disable(GL_STENCIL_TEST)"},
+     [] { ExpectSwitch(GL_STENCIL_TEST, false); },
+     1,
      false},
     {"wireframe on",
      Nothing,
      [](OpenGL::Controller& c) { c.SetWireframe(true); },
-     {"PolygonMode(GL_FRONT_AND_BACK, GL_LINE)"},
+     [] { EXPECT_EQ(Setting(E::PolygonMode, GL_FRONT_AND_BACK), Words{GL_LINE}); },
+     1,
      true},
     {"wireframe off",
      [](OpenGL::Controller& c) { c.SetWireframe(true); },
      [](OpenGL::Controller& c) { c.SetWireframe(false); },
-     {"PolygonMode(GL_FRONT_AND_BACK, GL_FILL)"},
+     [] { EXPECT_EQ(Setting(E::PolygonMode, GL_FRONT_AND_BACK), Words{GL_FILL}); },
+     1,
      true},
-    {"one-sided lighting from none",
+    {"one-sided lighting from none: a new device already lights one side",
      Nothing,
      [](OpenGL::Controller& c) { c.SetLighting(Lighting::OneSided); },
-     {"LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0)", "Disable(GL_VERTEX_PROGRAM_TWO_SIDE)",
-      "Enable(GL_LIGHTING)"},
+     [] { ExpectSwitch(GL_LIGHTING, true); },
+     1,
      true},
     {"two-sided lighting from one-sided keeps lighting on",
      [](OpenGL::Controller& c) { c.SetLighting(Lighting::OneSided); },
      [](OpenGL::Controller& c) { c.SetLighting(Lighting::TwoSided); },
-     {"LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1)", "Enable(GL_VERTEX_PROGRAM_TWO_SIDE)"},
+     [] {
+         EXPECT_EQ(LightModel(GL_LIGHT_MODEL_TWO_SIDE), Floats{1});
+         ExpectSwitch(GL_VERTEX_PROGRAM_TWO_SIDE, true);
+     },
+     2,
      true},
-    {"no lighting from two-sided",
+    {"one-sided lighting from two-sided",
+     [](OpenGL::Controller& c) { c.SetLighting(Lighting::TwoSided); },
+     [](OpenGL::Controller& c) { c.SetLighting(Lighting::OneSided); },
+     [] {
+         EXPECT_EQ(LightModel(GL_LIGHT_MODEL_TWO_SIDE), Floats{0});
+         ExpectSwitch(GL_VERTEX_PROGRAM_TWO_SIDE, false);
+         ExpectSwitch(GL_LIGHTING, true);
+     },
+     2,
+     true},
+    {"no lighting from two-sided keeps the light model",
      [](OpenGL::Controller& c) { c.SetLighting(Lighting::TwoSided); },
      [](OpenGL::Controller& c) { c.SetLighting(Lighting::None); },
-     {"Disable(GL_LIGHTING)"},
+     [] { ExpectSwitch(GL_LIGHTING, false); },
+     1,
      true},
     {"normal blending",
      Nothing,
      [](OpenGL::Controller& c) { c.SetBlending(Blending::Normal); },
-     {"BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)", "Enable(GL_BLEND)"},
+     [] {
+         EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+         ExpectSwitch(GL_BLEND, true);
+     },
+     2,
      true},
-    {"additive blending",
-     Nothing,
+    {"additive blending after normal blending changes only the function",
+     [](OpenGL::Controller& c) { c.SetBlending(Blending::Normal); },
      [](OpenGL::Controller& c) { c.SetBlending(Blending::Add); },
-     {"BlendFunc(GL_ONE, GL_ONE)", "Enable(GL_BLEND)"},
+     [] { EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_ONE, GL_ONE})); },
+     1,
      true},
     {"modulating blending",
      Nothing,
      [](OpenGL::Controller& c) { c.SetBlending(Blending::Modulate); },
-     {"BlendFunc(GL_DST_COLOR, GL_ZERO)", "Enable(GL_BLEND)"},
+     [] {
+         EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_DST_COLOR, GL_ZERO}));
+         ExpectSwitch(GL_BLEND, true);
+     },
+     2,
      true},
     {"blending value 3 keeps the previous function",
-     Nothing,
+     [](OpenGL::Controller& c) { c.SetBlending(Blending::Add); c.SetBlending(Blending::None); },
      [](OpenGL::Controller& c) { c.SetBlending(Blending(3)); },
-     {"Enable(GL_BLEND)"},
+     [] {
+         ExpectSwitch(GL_BLEND, true);
+         EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_ONE, GL_ONE}));
+     },
+     1,
      true},
     {"no blending",
      [](OpenGL::Controller& c) { c.SetBlending(Blending::Add); },
      [](OpenGL::Controller& c) { c.SetBlending(Blending::None); },
-     {"Disable(GL_BLEND)"},
+     [] { ExpectSwitch(GL_BLEND, false); },
+     1,
      true},
     {"culling front faces",
      Nothing,
      [](OpenGL::Controller& c) { c.SetCulling(Culling::Front); },
-     {"CullFace(GL_FRONT)", "Enable(GL_CULL_FACE)"},
+     [] {
+         EXPECT_EQ(Setting(E::CullFace), Words{GL_FRONT});
+         ExpectSwitch(GL_CULL_FACE, true);
+     },
+     2,
      true},
-    {"culling back faces",
+    {"culling back faces: a new device already culls the back",
      Nothing,
      [](OpenGL::Controller& c) { c.SetCulling(Culling::Back); },
-     {"CullFace(GL_BACK)", "Enable(GL_CULL_FACE)"},
+     [] { ExpectSwitch(GL_CULL_FACE, true); },
+     1,
      true},
     {"an unknown culling value culls back faces",
-     Nothing,
+     [](OpenGL::Controller& c) { c.SetCulling(Culling::Front); },
      [](OpenGL::Controller& c) { c.SetCulling(Culling(7)); },
-     {"CullFace(GL_BACK)", "Enable(GL_CULL_FACE)"},
+     [] {
+         EXPECT_EQ(Setting(E::CullFace), Words{GL_BACK});
+         ExpectSwitch(GL_CULL_FACE, true);
+     },
+     1,
      true},
     {"no culling",
      [](OpenGL::Controller& c) { c.SetCulling(Culling::Back); },
      [](OpenGL::Controller& c) { c.SetCulling(Culling::None); },
-     {"Disable(GL_CULL_FACE)"},
+     [] { ExpectSwitch(GL_CULL_FACE, false); },
+     1,
      true},
     {"normal rescaling on",
      Nothing,
      [](OpenGL::Controller& c) { c.SetNormalize(true); },
-     {"Enable(GL_RESCALE_NORMAL)"},
+     [] { ExpectSwitch(GL_RESCALE_NORMAL, true); },
+     1,
      false},
     {"normal rescaling off",
      [](OpenGL::Controller& c) { c.SetNormalize(true); },
      [](OpenGL::Controller& c) { c.SetNormalize(false); },
-     {"Disable(GL_RESCALE_NORMAL)"},
+     [] { ExpectSwitch(GL_RESCALE_NORMAL, false); },
+     1,
      false},
     {"depth offset on",
      Nothing,
      [](OpenGL::Controller& c) { c.SetDepthOffset(true); },
-     {"Enable(GL_POLYGON_OFFSET_FILL)", "PolygonOffset(0, -1)"},
+     [] {
+         ExpectSwitch(GL_POLYGON_OFFSET_FILL, true);
+         EXPECT_EQ(SettingFloats(E::PolygonOffset), (Floats{0, -1}));
+     },
+     2,
      false},
-    {"depth offset off",
+    {"depth offset off keeps the offset",
      [](OpenGL::Controller& c) { c.SetDepthOffset(true); },
      [](OpenGL::Controller& c) { c.SetDepthOffset(false); },
-     {"Disable(GL_POLYGON_OFFSET_FILL)"},
+     [] { ExpectSwitch(GL_POLYGON_OFFSET_FILL, false); },
+     1,
+     false},
+    {"depth offset on again needs no new offset",
+     [](OpenGL::Controller& c) { c.SetDepthOffset(true); c.SetDepthOffset(false); },
+     [](OpenGL::Controller& c) { c.SetDepthOffset(true); },
+     [] { ExpectSwitch(GL_POLYGON_OFFSET_FILL, true); },
+     1,
      false},
     {"alpha cutoff while the alpha test is on",
      [](OpenGL::Controller& c) { c.SetAlphaTest(true); },
      [](OpenGL::Controller& c) { c.SetAlphaCutoff(0.5f); },
-     {"AlphaFunc(GL_GREATER, 0.5)"},
+     [] { EXPECT_EQ(Setting(E::AlphaFunc), (Words{GL_GREATER, Bits(0.5f)})); },
+     1,
      false},
 };
 
 TEST_F(ControllerTest, EverySwitchStateReachesTheDeviceOnlyWhenItChanges) {
     for (const SwitchCase& test : kSwitchCases) {
         SCOPED_TRACE(test.mName);
+        StartAgain();
         RecordedController controller;
         test.mSetup(controller);
         FakeTechnique technique = MirrorOf(controller);
         controller.SetActiveTechnique(&technique, false);
-        mDevice.ClearCalls();
+        CallCount();
 
         test.mChange(controller);
-        EXPECT_EQ(Take(), test.mCalls);
+        EXPECT_EQ(CallCount(), test.mCalls);
+        test.mExpectDevice();
         EXPECT_EQ(controller.GetActiveTechnique(), test.mForgetsTechnique ? nullptr : &technique);
 
         test.mChange(controller);
-        EXPECT_EQ(Take(), Lines());
+        EXPECT_EQ(CallCount(), 0u);
     }
 }
 
 TEST_F(ControllerTest, FogStaysOffWhileItsRangeIsEmpty) {
     mController.SetFog(true);
     EXPECT_FALSE(mController.GetFog());
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 
     // A range alone does not bring back a request that was refused.
     mController.SetFogRange(Vector2f(30, 75));
     EXPECT_FALSE(mController.GetFog());
-    EXPECT_EQ(Take(), (Lines{"Fogf(GL_FOG_START, 30)", "Fogf(GL_FOG_END, 75)"}));
+    EXPECT_FALSE(IsEnabled(GL_FOG));
+    EXPECT_EQ(Fog(GL_FOG_START), Floats{30});
+    EXPECT_EQ(Fog(GL_FOG_END), Floats{75});
+    EXPECT_EQ(CallCount(), 2u);
 }
 
 TEST_F(ControllerTest, AlphaCutoffIsForgottenWhileTheTestIsOff) {
     mController.SetAlphaCutoff(0.5f);
     mController.SetAlphaTest(true);
     EXPECT_FLOAT_EQ(mController.GetAlphaCutoff(), 0.0f);
-    EXPECT_EQ(Take(), (Lines{"Enable(GL_ALPHA_TEST)"}));
+    EXPECT_TRUE(IsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(CallCount(), 1u);
 
     mController.SetAlphaCutoff(0.5f);
     mController.SetAlphaCutoff(0.5f + 1e-7f);
-    EXPECT_EQ(Take(), (Lines{"AlphaFunc(GL_GREATER, 0.5)"}));
+    EXPECT_EQ(Setting(OpenGL::GLEntryPoint::AlphaFunc), (Words{GL_GREATER, Bits(0.5f)}));
+    EXPECT_EQ(CallCount(), 1u);
 }
 
 TEST_F(ControllerTest, RenderTargetWithoutDepthKeepsDepthWritesOff) {
     FakeTarget colorOnly(Vector2i(64, 64), true, false, false);
     mController.SetViewport(Vector2i(640, 480));
+    mController.SetDepthWrite(false);
     mController.SetActiveRenderTarget(&colorOnly);
-    mDevice.ClearCalls();
+    Forget();
 
     mController.SetDepthWrite(true);
     EXPECT_FALSE(mController.GetDepthWrite());
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 
     // Back on the window the refused request is not restored by itself.
     mController.SetActiveRenderTarget(nullptr);
@@ -260,14 +364,15 @@ TEST_F(ControllerTest, RenderTargetWithoutDepthKeepsDepthWritesOff) {
 TEST_F(ControllerTest, RenderTargetWithoutColourTurnsColourWritesOff) {
     FakeTarget depthOnly(Vector2i(64, 64), false, true, false);
     mController.SetActiveRenderTarget(&depthOnly);
-    mDevice.ClearCalls();
+    Forget();
 
     mController.SetColorWrite(true);
     EXPECT_FALSE(mController.GetColorWrite());
-    EXPECT_EQ(Take(), (Lines{"ColorMask(0, 0, 0, 0)"}));
+    EXPECT_EQ(Setting(OpenGL::GLEntryPoint::ColorMask), (Words{0, 0, 0, 0}));
+    EXPECT_EQ(CallCount(), 1u);
 }
 
-TEST_F(ControllerTest, TechniqueAppliesItsStatesInOrderAndOnlyOnce) {
+TEST_F(ControllerTest, TechniqueAppliesItsStatesOnlyOnce) {
     FakeTechnique technique;
     technique.mFog = false;
     technique.mDepthWrite = true;
@@ -275,46 +380,60 @@ TEST_F(ControllerTest, TechniqueAppliesItsStatesInOrderAndOnlyOnce) {
     technique.mColorWrite = false;
     technique.mAlphaTest = true;
     technique.mWireframe = true;
-    technique.mLighting = Lighting::OneSided;
+    technique.mLighting = Lighting::TwoSided;
     technique.mBlending = Blending::Add;
     technique.mCulling = Culling::Front;
 
     mController.SetActiveTechnique(&technique, false);
-    EXPECT_EQ(Take(), (Lines{"DepthMask(1)", "Enable(GL_DEPTH_TEST)", "ColorMask(0, 0, 0, 0)",
-                             "Enable(GL_ALPHA_TEST)", "PolygonMode(GL_FRONT_AND_BACK, GL_LINE)",
-                             "LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0)",
-                             "Disable(GL_VERTEX_PROGRAM_TWO_SIDE)", "Enable(GL_LIGHTING)",
-                             "BlendFunc(GL_ONE, GL_ONE)", "Enable(GL_BLEND)", "CullFace(GL_FRONT)",
-                             "Enable(GL_CULL_FACE)"}));
+    EXPECT_FALSE(IsEnabled(GL_FOG));
+    EXPECT_EQ(Setting(E::DepthMask), Words());
+    EXPECT_TRUE(IsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Setting(E::ColorMask), (Words{0, 0, 0, 0}));
+    EXPECT_TRUE(IsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(Setting(E::PolygonMode, GL_FRONT_AND_BACK), Words{GL_LINE});
+    EXPECT_EQ(LightModel(GL_LIGHT_MODEL_TWO_SIDE), Floats{1});
+    EXPECT_TRUE(IsEnabled(GL_VERTEX_PROGRAM_TWO_SIDE));
+    EXPECT_TRUE(IsEnabled(GL_LIGHTING));
+    EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_ONE, GL_ONE}));
+    EXPECT_TRUE(IsEnabled(GL_BLEND));
+    EXPECT_EQ(Setting(E::CullFace), Words{GL_FRONT});
+    EXPECT_TRUE(IsEnabled(GL_CULL_FACE));
+    // A new device writes depth and draws filled polygons already: eleven
+    // settings of which only the depth mask and the fog are left as they were.
+    EXPECT_EQ(CallCount(), 11u);
     EXPECT_EQ(mController.GetActiveTechnique(), &technique);
 
     // Even a technique whose values changed meanwhile is not looked at again.
     technique.mDepthTest = false;
     mController.SetActiveTechnique(&technique, false);
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 }
 
 TEST_F(ControllerTest, SameTechniqueInsideOutSwapsOnlyTheCulledSide) {
     struct Case {
         Culling mCulling;
-        Lines mInsideOutCalls;
+        unsigned mInsideOutCalls;
         Culling mInsideOutCulling;
     };
     const Case cases[] = {
-        {Culling::Front, {"CullFace(GL_BACK)", "Enable(GL_CULL_FACE)"}, Culling::Back},
-        {Culling::Back, {"CullFace(GL_FRONT)", "Enable(GL_CULL_FACE)"}, Culling::Front},
-        {Culling::None, {}, Culling::None},
+        {Culling::Front, 1, Culling::Back},
+        {Culling::Back, 1, Culling::Front},
+        {Culling::None, 0, Culling::None},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(int(test.mCulling));
+        StartAgain();
         RecordedController controller;
         FakeTechnique technique;
         technique.mCulling = test.mCulling;
         controller.SetActiveTechnique(&technique, false);
-        mDevice.ClearCalls();
+        CallCount();
 
         controller.SetActiveTechnique(&technique, true);
-        EXPECT_EQ(Take(), test.mInsideOutCalls);
+        EXPECT_EQ(CallCount(), test.mInsideOutCalls);
+        if (test.mCulling != Culling::None)
+            EXPECT_EQ(Setting(E::CullFace),
+                      Words{test.mInsideOutCulling == Culling::Front ? GLuint(GL_FRONT) : GLuint(GL_BACK)});
         EXPECT_EQ(controller.GetCulling(), test.mInsideOutCulling);
         EXPECT_EQ(controller.GetActiveTechnique(), &technique);
     }
@@ -323,15 +442,16 @@ TEST_F(ControllerTest, SameTechniqueInsideOutSwapsOnlyTheCulledSide) {
 TEST_F(ControllerTest, NullTechniqueOnlyForgetsTheMarker) {
     FakeTechnique technique;
     mController.SetActiveTechnique(&technique, false);
-    mDevice.ClearCalls();
+    Forget();
     mController.SetActiveTechnique(nullptr, false);
     EXPECT_EQ(mController.GetActiveTechnique(), nullptr);
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 
     // Applied again, it is applied in full.
     mController.SetDepthWrite(false);
     mController.SetActiveTechnique(&technique, false);
     EXPECT_EQ(Take(), (Lines{"DepthMask(0)", "DepthMask(1)"}));
+    EXPECT_EQ(mController.GetActiveTechnique(), &technique);
 }
 
 TEST_F(ControllerTest, ViewportAndRenderTargetsSetTheDeviceViewportOnChange) {
@@ -376,7 +496,7 @@ TEST_F(ControllerTest, CameraRangeAndFieldOfViewAreClamped) {
     EXPECT_FLOAT_EQ(mController.GetCameraFOV(), 1.0f);
     mController.SetCameraFOV(400.0f);
     EXPECT_FLOAT_EQ(mController.GetCameraFOV(), 180.0f);
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 }
 
 TEST_F(ControllerTest, ActiveCameraCopiesItsPlacement) {
@@ -396,36 +516,45 @@ TEST_F(ControllerTest, ActiveCameraCopiesItsPlacement) {
     EXPECT_EQ(mController.GetCameraRange(), camera.mRange);
 }
 
-TEST_F(ControllerTest, DepthAndStencilFunctionsUseTheDeviceTables) {
-    const char* const comparisons[] = {"GL_NEVER",   "GL_LESS",     "GL_EQUAL",  "GL_LEQUAL",
-                                       "GL_GREATER", "GL_NOTEQUAL", "GL_GEQUAL", "GL_ALWAYS"};
+TEST_F(ControllerTest, DepthAndStencilFunctionsUseTheDeviceTablesAndReachTheDeviceOnChange) {
+    const GLenum comparisons[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                  GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     for (uint i = 0; i < 8; ++i) {
         mController.SetActiveDepthFunction(Condition(i));
         mController.SetActiveStencilFunction(Condition(i), 3, 0xFF);
-        EXPECT_EQ(Take(), (Lines{std::string("DepthFunc(") + comparisons[i] + ")",
-                                 std::string("StencilFunc(") + comparisons[i] + ", 3, 255)"}));
+        EXPECT_EQ(Setting(E::DepthFunc), Words{comparisons[i]});
+        EXPECT_EQ(Setting(E::StencilFunc), (Words{comparisons[i], 3, 0xFF}));
     }
-    // Not cached: the same value is sent again.
-    mController.SetActiveDepthFunction(Condition::Less);
+    EXPECT_EQ(CallCount(), 16u);
+
+    mController.SetActiveDepthFunction(Condition::Always);
+    mController.SetActiveStencilFunction(Condition::Always, 3, 0xFF);
+    mController.SetActiveStencilFunction(Condition::Always, 3, 0x0F);
+    EXPECT_EQ(Setting(E::StencilFunc), (Words{GL_ALWAYS, 3, 0x0F}));
     mController.SetActiveStencilOperation(StencilOperation::Keep, StencilOperation::Zero,
                                           StencilOperation::Replace);
+    mController.SetActiveStencilOperation(StencilOperation::Keep, StencilOperation::Zero,
+                                          StencilOperation::Replace);
+    EXPECT_EQ(Setting(E::StencilOp), (Words{GL_KEEP, GL_ZERO, GL_REPLACE}));
     mController.SetActiveStencilOperation(StencilOperation::Increment, StencilOperation::Decrement,
                                           StencilOperation::Invert);
-    EXPECT_EQ(Take(), (Lines{"DepthFunc(GL_LESS)", "StencilOp(GL_KEEP, GL_ZERO, GL_REPLACE)",
-                             "StencilOp(GL_INCR, GL_DECR, GL_INVERT)"}));
+    EXPECT_EQ(Setting(E::StencilOp), (Words{GL_INCR, GL_DECR, GL_INVERT}));
+    EXPECT_EQ(CallCount(), 3u);
 
     // Values past either table change nothing.
     mController.SetActiveDepthFunction(Condition(8));
     mController.SetActiveStencilFunction(Condition(8), 0, 0);
     mController.SetActiveStencilOperation(StencilOperation::Keep, StencilOperation(6),
                                           StencilOperation::Keep);
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 }
 
 TEST_F(ControllerTest, BackgroundColourIsAlsoTheFogColour) {
     mController.SetBackgroundColor(Color4f(0.25f, 0.5f, 0.75f, 1.0f));
+    mController.SetBackgroundColor(Color4f(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_EQ(mController.GetBackgroundColor(), Color4f(0.25f, 0.5f, 0.75f, 1.0f));
-    EXPECT_EQ(Take(), (Lines{"Fogfv(GL_FOG_COLOR, {0.25, 0.5, 0.75, 1})"}));
+    EXPECT_EQ(Fog(GL_FOG_COLOR), (Floats{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(CallCount(), 1u);
 }
 
 TEST_F(ControllerTest, DefaultAnisotropyIsLimitedByTheDevice) {
@@ -438,7 +567,7 @@ TEST_F(ControllerTest, DefaultAnisotropyIsLimitedByTheDevice) {
     OpenGL::DeviceInfo::mMaxAnisotropy = 0;
     mController.SetDefaultAF(4);
     EXPECT_EQ(OpenGL::GetDefaultAnisotropy(), 0u);
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(CallCount(), 0u);
 }
 
 }  // namespace

@@ -91,10 +91,9 @@ TEST_F(ControllerTest, InvalidTextureEmptiesTheUnitAndItsCoordinates) {
                              "DisableClientState(GL_TEXTURE_COORD_ARRAY)"}));
     EXPECT_EQ(invalid.mIDRequests, 0);
 
-    // The coordinates are specified again when they come back.
+    // When they come back the device still holds the coordinates' pointer.
     mController.SetActiveTexCoordArray(coordinates, 8, 0);
-    EXPECT_EQ(Take(), (Lines{"EnableClientState(GL_TEXTURE_COORD_ARRAY)",
-                             "TexCoordPointer(2, GL_FLOAT, 8, 0x1000)"}));
+    EXPECT_EQ(Take(), (Lines{"EnableClientState(GL_TEXTURE_COORD_ARRAY)"}));
 }
 
 TEST_F(ControllerTest, SingleTextureEmptiesTheOtherUnitsFromTheTop) {
@@ -105,17 +104,27 @@ TEST_F(ControllerTest, SingleTextureEmptiesTheOtherUnitsFromTheTop) {
     mController.SetActiveTexture(&a, 1);
     mDevice.ClearCalls();
 
+    // Unit 3 has no client state: the client unit stays unit 1 meanwhile.
     mController.SetSingleTexture(&b);
     EXPECT_EQ(Take(), (Lines{"ActiveTexture(GL_TEXTURE3)", "BindTexture(GL_TEXTURE_2D, 0)",
                              "Disable(GL_TEXTURE_2D)", "ActiveTexture(GL_TEXTURE1)",
-                             "ClientActiveTexture(GL_TEXTURE1)", "BindTexture(GL_TEXTURE_2D, 0)",
-                             "Disable(GL_TEXTURE_2D)", "ActiveTexture(GL_TEXTURE0)",
-                             "ClientActiveTexture(GL_TEXTURE0)", "Enable(GL_TEXTURE_2D)",
-                             "BindTexture(GL_TEXTURE_2D, 2)"}));
+                             "BindTexture(GL_TEXTURE_2D, 0)", "Disable(GL_TEXTURE_2D)",
+                             "ActiveTexture(GL_TEXTURE0)", "ClientActiveTexture(GL_TEXTURE0)",
+                             "Enable(GL_TEXTURE_2D)", "BindTexture(GL_TEXTURE_2D, 2)"}));
 }
 
-// A directional light, a point light and a spot light, each with the device
-// calls that place it (after the enable of its slot).
+// The first four floats of a light parameter: a position or direction is
+// followed by the model-view matrix it was given under.
+Floats LightValues(GLenum pname) {
+    Floats values = DeviceState::Light(GL_LIGHT0, pname);
+    const size_t count = pname == GL_POSITION ? 4 : pname == GL_SPOT_DIRECTION ? 3 : values.size();
+    if (values.size() > count) values.resize(count);
+    return values;
+}
+
+// A directional light, a point light and a spot light in one slot: each
+// places the light by its kind, and what the slot holds already is not sent
+// again.
 TEST_F(ControllerTest, LightsArePlacedByTheirKind) {
     const float attenuation[3] = {10.0f, 2.0f, 0.0f};
     const float spot[2] = {200.0f, 120.0f};
@@ -126,33 +135,46 @@ TEST_F(ControllerTest, LightsArePlacedByTheirKind) {
     point.mAttenuation = attenuation;
     FakeLight spotlight = point;
     spotlight.mSpotlight = spot;
-    const Lines colours = {"Lightfv(GL_LIGHT0, GL_AMBIENT, {0, 0, 0, 1})",
-                           "Lightfv(GL_LIGHT0, GL_DIFFUSE, {1, 1, 1, 1})",
-                           "Lightfv(GL_LIGHT0, GL_SPECULAR, {0.5, 0.5, 0.5, 1})"};
-    auto with = [&colours](Lines lines) {
-        lines.insert(lines.end(), colours.begin(), colours.end());
-        return lines;
-    };
+    mController.ResetModelViewMatrix();
+    Forget();
 
     mController.SetActiveLight(&directional, 0);
-    EXPECT_EQ(Take(),
-              with({"Enable(GL_LIGHT0)", "Lightfv(GL_LIGHT0, GL_POSITION, {-0, -1, 1, 0})"}));
+    EXPECT_TRUE(DeviceState::IsEnabled(GL_LIGHT0));
+    EXPECT_EQ(LightValues(GL_POSITION), (Floats{-0.0f, -1, 1, 0}));
+    EXPECT_EQ(LightValues(GL_AMBIENT), (Floats{0, 0, 0, 1}));
+    EXPECT_EQ(LightValues(GL_DIFFUSE), (Floats{1, 1, 1, 1}));
+    EXPECT_EQ(LightValues(GL_SPECULAR), (Floats{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(CallCount(), 5u);
 
+    // The colours are those of the directional light already.
     mController.SetActiveLight(&point, 0);
-    EXPECT_EQ(Take(), with({"Lightfv(GL_LIGHT0, GL_POSITION, {1, 2, 3, 1})",
-                            "Lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180)",
-                            "Lightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 10)",
-                            "Lightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 2)",
-                            "Lightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0)"}));
+    EXPECT_EQ(LightValues(GL_POSITION), (Floats{1, 2, 3, 1}));
+    EXPECT_EQ(LightValues(GL_SPOT_CUTOFF), Floats{180});
+    EXPECT_EQ(LightValues(GL_CONSTANT_ATTENUATION), Floats{10});
+    EXPECT_EQ(LightValues(GL_LINEAR_ATTENUATION), Floats{2});
+    EXPECT_EQ(LightValues(GL_QUADRATIC_ATTENUATION), Floats{0});
+    EXPECT_EQ(CallCount(), 5u);
+
+    // In the same place and with the same attenuation: only the cone.
+    mController.SetActiveLight(&spotlight, 0);
+    EXPECT_EQ(LightValues(GL_SPOT_DIRECTION), (Floats{0, 1, 0}));
+    EXPECT_EQ(LightValues(GL_SPOT_EXPONENT), Floats{128});
+    EXPECT_EQ(LightValues(GL_SPOT_CUTOFF), Floats{90});
+    EXPECT_EQ(CallCount(), 3u);
 
     mController.SetActiveLight(&spotlight, 0);
-    EXPECT_EQ(Take(), with({"Lightfv(GL_LIGHT0, GL_POSITION, {1, 2, 3, 1})",
-                            "Lightfv(GL_LIGHT0, GL_SPOT_DIRECTION, {0, 1, 0})",
-                            "Lightf(GL_LIGHT0, GL_SPOT_EXPONENT, 128)",
-                            "Lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 90)",
-                            "Lightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 10)",
-                            "Lightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 2)",
-                            "Lightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0)"}));
+    EXPECT_EQ(CallCount(), 0u);
+    Forget();
+
+    // Under another model-view matrix the position and the cone's direction
+    // come out elsewhere: both are sent again.
+    Matrix44 moved;
+    moved.m[12] = 4.0f;
+    mController.SetModelViewMatrix(moved);
+    mController.SetActiveLight(&spotlight, 0);
+    EXPECT_EQ(Take(), (Lines{"LoadMatrixf({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 0, 0, 1})",
+                             "Lightfv(GL_LIGHT0, GL_POSITION, {1, 2, 3, 1})",
+                             "Lightfv(GL_LIGHT0, GL_SPOT_DIRECTION, {0, 1, 0})"}));
 }
 
 TEST_F(ControllerTest, LightSlotsCountTheEnabledLights) {

@@ -11,6 +11,8 @@
 #include "foundation/TreeNode.h"
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
+#include "tests/render/CallCounting.h"
+#include "tests/render/DeviceState.h"
 #include "tests/render/FakeResources.h"
 #include "tests/render/GLRecorder.h"
 #include "tests/render/LogCapture.h"
@@ -20,10 +22,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using OpenGL::Engine;
+using E = OpenGL::GLEntryPoint;
+using namespace DeviceState;
 
 // An engine on a recorded device that offers feature level 2.0 with
 // occlusion queries, a 200 × 100 window and a camera at the origin looking
-// along +Y.
+// along +Y. The calls reaching the device are counted as well, and no test
+// may make one that sets what the device already holds.
 class EngineTest : public testing::Test {
 protected:
     EngineTest() {
@@ -34,58 +39,87 @@ protected:
         mDevice.OfferFeatureLevelTwo();
     }
     ~EngineTest() override { OpenGL::ResetDeviceInfo(); }
+    void TearDown() override {
+        EXPECT_EQ(mCalls.GetRedundant(), 0u)
+            << "calls that set what the device already held:" << mCalls.GetRedundantNames();
+    }
 
     // Runs the detection first, so that Init records only its own calls.
     void InitEngine() {
-        ASSERT_TRUE(OpenGL::CheckCapabilities(2.0f));
+        DetectDevice();
         ASSERT_TRUE(mEngine.Init());
         mEngine.SetViewport(Vector2i(200, 100));
         mEngine.SetCameraOrientation(Vector3f(0, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1));
         mEngine.SetActiveProjection(true);
-        mDevice.ClearCalls();
+        Forget();
+    }
+
+    // The detection loads the extension entry points again, over the
+    // counting ones: the counting starts after it.
+    void DetectDevice() {
+        ASSERT_TRUE(OpenGL::CheckCapabilities(2.0f));
+        mCalls.StartAgain();
     }
 
     Lines Take() { return mDevice.TakeCalls(); }
+    void Forget() {
+        mDevice.ClearCalls();
+        mCalls.Count();
+    }
 
     LogCapture mLog;
     GLRecorder mDevice;
+    CallCounting mCalls;
     Engine mEngine;
 };
 
 TEST_F(EngineTest, InitSetsTheStartingStatesOnce) {
-    ASSERT_TRUE(OpenGL::CheckCapabilities(2.0f));
-    mDevice.ClearCalls();
+    DetectDevice();
+    Forget();
     EXPECT_TRUE(mEngine.Init());
     // The driver's messages go to the log, all but the notifications and the
     // debug groups each pass opens.
-    EXPECT_EQ(Take(),
+    Lines calls = Take();
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(Lines(calls.begin(), calls.begin() + 5),
               (Lines{"DebugMessageCallback()",
                      "DebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_NOTIFICATION, 0)",
                      "DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_PUSH_GROUP, GL_DONT_CARE, 0)",
                      "DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_POP_GROUP, GL_DONT_CARE, 0)",
-                     "Enable(GL_DEBUG_OUTPUT)",
-                     "DepthMask(1)", "Enable(GL_DEPTH_TEST)", "Enable(GL_ALPHA_TEST)",
-                     "AlphaFunc(GL_GREATER, 0.00392157)",
-                     "BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)", "Enable(GL_BLEND)",
-                     "CullFace(GL_BACK)", "Enable(GL_CULL_FACE)", "Fogf(GL_FOG_START, 30)",
-                     "Fogf(GL_FOG_END, 75)", "Fogi(GL_FOG_MODE, GL_LINEAR)",
-                     "Hint(GL_FOG_HINT, GL_FASTEST)",
-                     "LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR)",
-                     "LightModelfv(GL_LIGHT_MODEL_AMBIENT, {0, 0, 0, 1})", "SwapInterval(0)"}));
+                     "Enable(GL_DEBUG_OUTPUT)"}));
+    // A new device writes depth and culls back faces already; the rest of
+    // the starting states take one call each.
+    EXPECT_TRUE(IsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(IsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(Setting(E::AlphaFunc), (Words{GL_GREATER, Bits(0.003921569f)}));
+    EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_TRUE(IsEnabled(GL_BLEND));
+    EXPECT_TRUE(IsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(IsEnabled(GL_FOG));
+    EXPECT_EQ(Fog(GL_FOG_START), Floats{30});
+    EXPECT_EQ(Fog(GL_FOG_END), Floats{75});
+    EXPECT_EQ(Fog(GL_FOG_MODE), Floats{float(GL_LINEAR)});
+    EXPECT_EQ(Setting(E::Hint, GL_FOG_HINT), Words{GL_FASTEST});
+    EXPECT_EQ(LightModel(GL_LIGHT_MODEL_COLOR_CONTROL), Floats{float(GL_SEPARATE_SPECULAR_COLOR)});
+    EXPECT_EQ(LightModel(GL_LIGHT_MODEL_AMBIENT), (Floats{0, 0, 0, 1}));
+    EXPECT_EQ(calls.back(), "SwapInterval(0)");
+    EXPECT_EQ(calls.size(), 5u + 13u);
     // Fog was asked for while its range was still empty.
     EXPECT_FALSE(mEngine.GetFog());
+    EXPECT_TRUE(mEngine.GetDepthWrite());
     EXPECT_EQ(mEngine.GetCameraRange(), Vector2f(1, 100));
     EXPECT_FLOAT_EQ(mEngine.GetCameraFOV(), 90.0f);
 
+    mCalls.Count();
     EXPECT_TRUE(mEngine.Init());
-    EXPECT_EQ(Take(), Lines());
+    EXPECT_EQ(mCalls.Count(), 0u);
 }
 
 TEST_F(EngineTest, InitWithoutSwapIntervalOrBelowLevelTwo) {
     mDevice.Hide("wglSwapIntervalEXT");
     mDevice.Reinstall();
     EXPECT_TRUE(mEngine.Init());
-    EXPECT_EQ(mDevice.Calls().back(), "LightModelfv(GL_LIGHT_MODEL_AMBIENT, {0, 0, 0, 1})");
+    for (const std::string& call : mDevice.Calls()) EXPECT_EQ(call.find("SwapInterval"), std::string::npos);
 
     Engine weak;
     OpenGL::ResetDeviceInfo();
@@ -193,14 +227,13 @@ TEST_F(EngineTest, ClearTouchesOnlyTheRequestedBuffersAndRestoresTheMasks) {
          {"ClearColor(0.25, 0.5, 0.75, 1)",
           "Clear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT|GL_STENCIL_BUFFER_BIT)"}},
         {"nothing", false, false, false, true, true, {}},
-        {"colour with writes off",
+        {"colour with writes off, and the clear colour set already",
          true,
          false,
          false,
          false,
          false,
-         {"ColorMask(1, 1, 1, 1)", "ClearColor(0.25, 0.5, 0.75, 1)", "Clear(GL_COLOR_BUFFER_BIT)",
-          "ColorMask(0, 0, 0, 0)"}},
+         {"ColorMask(1, 1, 1, 1)", "Clear(GL_COLOR_BUFFER_BIT)", "ColorMask(0, 0, 0, 0)"}},
         {"depth with writes off",
          false,
          true,
@@ -216,7 +249,7 @@ TEST_F(EngineTest, ClearTouchesOnlyTheRequestedBuffersAndRestoresTheMasks) {
         SCOPED_TRACE(test.mName);
         mEngine.SetColorWrite(test.mColorWriteBefore);
         mEngine.SetDepthWrite(test.mDepthWriteBefore);
-        mDevice.ClearCalls();
+        Forget();
         mEngine.Clear(test.mColor, test.mDepth, test.mStencil);
         EXPECT_EQ(Take(), test.mCalls);
         EXPECT_EQ(mEngine.GetColorWrite(), test.mColorWriteBefore);
@@ -273,7 +306,7 @@ TEST_F(EngineTest, QuadsCoverTheActiveSize) {
 TEST_F(EngineTest, GridDrawsFortyTwoUnlitLinesAndRestoresTheLighting) {
     InitEngine();
     mEngine.SetLighting(Lighting::TwoSided);
-    mDevice.ClearCalls();
+    Forget();
     EXPECT_EQ(mEngine.Draw(Drawable::Grid), 42u);
     EXPECT_EQ(mEngine.GetLighting(), Lighting::TwoSided);
 
@@ -297,9 +330,10 @@ TEST_F(EngineTest, GridDrawsFortyTwoUnlitLinesAndRestoresTheLighting) {
     EXPECT_EQ(
         Lines(vertices.end() - 4, vertices.end()),
         (Lines{"Vertex2f(11, 0)", "Vertex2f(-10, 0)", "Vertex2f(0, 11)", "Vertex2f(0, -10)"}));
-    EXPECT_EQ(Lines(calls.end() - 3, calls.end()),
-              (Lines{"LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1)",
-                     "Enable(GL_VERTEX_PROGRAM_TWO_SIDE)", "Enable(GL_LIGHTING)"}));
+    // Lighting off kept the two-sided light model: switching it on is enough.
+    EXPECT_EQ(calls.back(), "Enable(GL_LIGHTING)");
+    EXPECT_EQ(LightModel(GL_LIGHT_MODEL_TWO_SIDE), Floats{1});
+    EXPECT_TRUE(IsEnabled(GL_VERTEX_PROGRAM_TWO_SIDE));
 }
 
 TEST_F(EngineTest, PointVisibilityCountsSamplesWithoutDrawing) {
@@ -307,26 +341,36 @@ TEST_F(EngineTest, PointVisibilityCountsSamplesWithoutDrawing) {
     mDevice.SetQueryResult(3);
     EXPECT_TRUE(mEngine.IsPointVisible(Vector3f(0, 10, 0)));
     Lines calls = Take();
-    ASSERT_FALSE(calls.empty());
+    ASSERT_EQ(calls.size(), 11u);
     // The recorder names objects from one counter: take the query's name.
     std::string query = calls[0].substr(std::strlen("GenQueries(1, {"));
     query.pop_back();
     query.pop_back();
-    EXPECT_EQ(calls, (Lines{"GenQueries(1, {" + query + "})", "ColorMask(0, 0, 0, 0)",
-                            "DepthMask(0)", "BeginQuery(GL_SAMPLES_PASSED, " + query + ")",
-                            "Begin(GL_POINTS)", "Vertex3f(0, 10, 0)", "End()",
-                            "EndQuery(GL_SAMPLES_PASSED)", "ColorMask(1, 1, 1, 1)", "DepthMask(1)",
-                            "GetQueryObjectuiv(" + query + ", GL_QUERY_RESULT)"}));
+    EXPECT_EQ(calls[0], "GenQueries(1, {" + query + "})");
+    // Colour and depth writes go off for the probe and come back after it.
+    std::sort(calls.begin() + 1, calls.begin() + 3);
+    std::sort(calls.begin() + 8, calls.begin() + 10);
+    EXPECT_EQ(Lines(calls.begin() + 1, calls.end()),
+              (Lines{"ColorMask(0, 0, 0, 0)", "DepthMask(0)",
+                     "BeginQuery(GL_SAMPLES_PASSED, " + query + ")", "Begin(GL_POINTS)",
+                     "Vertex3f(0, 10, 0)", "End()", "EndQuery(GL_SAMPLES_PASSED)",
+                     "ColorMask(1, 1, 1, 1)", "DepthMask(1)",
+                     "GetQueryObjectuiv(" + query + ", GL_QUERY_RESULT)"}));
 
     // The query object is made once; with the depth test off it is switched
-    // on for the probe only.
+    // on for the probe only, and with depth writes off they stay off.
     mDevice.SetQueryResult(0);
     mEngine.SetDepthTest(false);
-    mDevice.ClearCalls();
+    mEngine.SetDepthWrite(false);
+    Forget();
     EXPECT_FALSE(mEngine.IsPointVisible(Vector3f(0, 10, 0)));
     calls = Take();
-    EXPECT_EQ(calls.front(), "Enable(GL_DEPTH_TEST)");
-    EXPECT_EQ(calls[calls.size() - 2], "Disable(GL_DEPTH_TEST)");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Enable(GL_DEPTH_TEST)"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Disable(GL_DEPTH_TEST)"), 1);
+    for (const std::string& call : calls) EXPECT_EQ(call.find("DepthMask"), std::string::npos);
+    EXPECT_FALSE(IsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Setting(E::DepthMask), Words{0});
+    EXPECT_EQ(Setting(E::ColorMask), (Words{1, 1, 1, 1}));
     EXPECT_FALSE(mEngine.GetDepthTest());
 }
 
@@ -432,7 +476,9 @@ TEST_F(EngineTest, GraphicsSectionIsWrittenBack) {
     EXPECT_STREQ(section.mChildren[3].mName.GetBuffer(), "Skybox");
     EXPECT_STREQ(section.mChildren[3].mValue.GetBuffer(), "Sky");
 
-    // What was written reads back to the same values.
+    // What was written reads back to the same values. The second engine
+    // knows nothing of what the first one set on the device.
+    mCalls.StartAgain();
     Engine other;
     ASSERT_TRUE(other.Init());
     ASSERT_TRUE(other.SerializeFrom(again));

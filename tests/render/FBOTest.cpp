@@ -154,9 +154,11 @@ TEST_F(FBOTest, ActivationRebuildsOnceAndClearsToTheBackground) {
                      "DrawBuffers(1, {GL_COLOR_ATTACHMENT1})",
                      "CheckFramebufferStatus(GL_FRAMEBUFFER_EXT)",
                      "GetBooleanv(0x0C23)", "GetBooleanv(0x0B72)",
-                     "ColorMask(1, 1, 1, 1)", "DepthMask(1)", "ClearColor(0.5, 0.25, 0, 1)",
+                     "ColorMask(1, 1, 1, 1)", "DepthMask(1)", "GetFloatv(0x0C22)",
+                     "ClearColor(0.5, 0.25, 0, 1)",
                      "Clear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT|GL_STENCIL_BUFFER_BIT)",
-                     "ColorMask(0, 1, 1, 1)", "DepthMask(0)"}));
+                     // The clear colour and masks are put back for the controller.
+                     "ClearColor(0, 0, 0, 0)", "ColorMask(0, 1, 1, 1)", "DepthMask(0)"}));
     EXPECT_EQ(color.mSets, (std::vector<std::string>{"16x8x1 5/5"}));
     EXPECT_EQ(color.mFilter, ITexture::Filter::Nearest);
     EXPECT_EQ(color.mWrap, ITexture::WrapMode::ClampToEdge);

@@ -119,11 +119,21 @@ TEST_F(ControllerTest, PresetTechniquesApplyTheirStatesThroughTheController) {
     mController.SetFogRange(Vector2f(10.0f, 20.0f));
     mController.SetActiveTechnique(registry.GetTechnique(Text("Opaque")), false);
     Take();
+    CallCount();
     mController.SetActiveTechnique(registry.GetTechnique(Text("Glare")), true);
-    EXPECT_EQ(Take(), (Lines{"Fogf(GL_FOG_START, 0)", "Fogf(GL_FOG_END, 0)", "Disable(GL_FOG)",
-                             "DepthMask(0)", "Disable(GL_DEPTH_TEST)", "Disable(GL_LIGHTING)",
-                             "BlendFunc(GL_ONE, GL_ONE)", "Enable(GL_BLEND)", "CullFace(GL_FRONT)",
-                             "Enable(GL_CULL_FACE)"}));
+    using namespace DeviceState;
+    using E = OpenGL::GLEntryPoint;
+    EXPECT_FALSE(IsEnabled(GL_FOG));
+    EXPECT_EQ(Fog(GL_FOG_START), Floats{0});
+    EXPECT_EQ(Fog(GL_FOG_END), Floats{0});
+    EXPECT_EQ(Setting(E::DepthMask), Words{0});
+    EXPECT_FALSE(IsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(IsEnabled(GL_LIGHTING));
+    EXPECT_EQ(Setting(E::BlendFunc), (Words{GL_ONE, GL_ONE}));
+    EXPECT_TRUE(IsEnabled(GL_BLEND));
+    // Opaque culled the back faces; inside out, the glare culls the front.
+    EXPECT_EQ(Setting(E::CullFace), Words{GL_FRONT});
+    EXPECT_EQ(CallCount(), 9u);
     EXPECT_EQ(mController.GetActiveTechnique(), registry.GetTechnique(Text("glare")));
 }
 

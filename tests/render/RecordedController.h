@@ -7,7 +7,10 @@
 
 #include "render/BufferBindings.h"
 #include "render/Controller.h"
+#include "render/DeviceCallCounter.h"
 #include "render/DeviceInfo.h"
+#include "tests/render/CallCounting.h"
+#include "tests/render/DeviceState.h"
 #include "tests/render/GLRecorder.h"
 #include "tests/render/WithoutResources.h"
 
@@ -23,7 +26,9 @@ public:
 };
 
 // A fresh controller on a recorded device with four shader texture units,
-// two fixed-function units, two lights and anisotropy up to 8.
+// two fixed-function units, two lights and anisotropy up to 8. The calls
+// reaching the device are counted as well, and no test may make one that
+// sets what the device already holds.
 class ControllerTest : public testing::Test {
 protected:
     ControllerTest() {
@@ -35,17 +40,34 @@ protected:
         OpenGL::DeviceInfo::mMaxAnisotropy = 8;
     }
     ~ControllerTest() override { OpenGL::ResetDeviceInfo(); }
+    void TearDown() override {
+        EXPECT_EQ(mCalls.GetRedundant(), 0u)
+            << "calls that set what the device already held:" << mCalls.GetRedundantNames();
+    }
 
     // Reads the unit counts so that later calls record only what they change.
     void ReadUnitCounts() {
         mController.ActivateTextureUnit(0);
-        mDevice.ClearCalls();
+        Forget();
     }
 
     Lines Take() { return mDevice.TakeCalls(); }
+    // The calls that reached the device since the last look.
+    unsigned CallCount() { return mCalls.Count(); }
+    // Forgets the calls made so far, recorded and counted.
+    void Forget() {
+        mDevice.ClearCalls();
+        mCalls.Count();
+    }
+    // For a test that starts another controller on the device.
+    void StartAgain() {
+        mDevice.ClearCalls();
+        mCalls.StartAgain();
+    }
 
     // Declared first: the device outlives the controller.
     GLRecorder mDevice;
+    CallCounting mCalls;
     RecordedController mController;
 };
 
