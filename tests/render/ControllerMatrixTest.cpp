@@ -41,6 +41,16 @@ TEST_F(ControllerMatrixTest, PerspectiveLoadsProjectionAndView) {
     ExpectNear(mController.GetViewMatrix(), mView);
     ExpectNear(mController.GetProjectionMatrix(), mProjection);
     EXPECT_EQ(Take(), Lines());
+
+    // Forced again with nothing changed: the device holds both already.
+    mController.SetActiveProjection(true);
+    EXPECT_EQ(Take(), Lines());
+    // Back from the screen projection both are loaded again.
+    mController.SetActiveProjection(false);
+    Take();
+    mController.SetActiveProjection(true);
+    EXPECT_EQ(Take(), (Lines{"MatrixMode(GL_PROJECTION)", Load(mProjection),
+                             "MatrixMode(GL_MODELVIEW)", Load(mView)}));
 }
 
 TEST_F(ControllerMatrixTest, MatricesAreRebuiltOnlyFromChangedInputs) {

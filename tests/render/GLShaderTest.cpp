@@ -6,6 +6,7 @@
 
 #include "render/DeviceInfo.h"
 #include "render/GLShader.h"
+#include "tests/render/GLRecorder.h"
 #include "tests/render/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
@@ -143,6 +144,41 @@ TEST_F(GLShaderTest, ShadersThatCannotBuildSayWhyOnceAndBindNothing) {
     EXPECT_EQ(missing.Activate(1, false), -1);
     EXPECT_EQ(mLog.Lines().back(),
               "[SHADER]  ERROR! Mismatched brackets found while compiling 'Missing (Vertex)'");
+}
+
+// A uniform reaches the program only with a value it does not hold; a
+// program linked again holds none.
+TEST_F(GLShaderTest, UniformsReachTheProgramOnlyWithNewValues) {
+    GLRecorder device;
+    device.SetUniformLocation("Qx_level", 3);
+    GLShader shader(Text("Levels"));
+    shader.SetCode(Text("uniform float Qx_level;\nvoid main() {}\n"), true);
+    float level = 0.5f;
+    UniformCallback callback;
+    callback.mObject = &level;
+    callback.mFunction = [](void* object, const UniformEntry&, Uniform& uniform) {
+        uniform.mValues[0] = *static_cast<float*>(object);
+        uniform.mCount = 1;
+    };
+    shader.RegisterUniform(Text("Qx_level"), callback);
+    auto uniformCalls = [&device] {
+        Lines calls;
+        for (const std::string& call : device.TakeCalls())
+            if (call.rfind("Uniform1f", 0) == 0) calls.push_back(call);
+        return calls;
+    };
+
+    ASSERT_GE(shader.Activate(0, true), 0);
+    EXPECT_EQ(uniformCalls(), Lines{"Uniform1f(3, 0.5)"});
+    shader.Activate(0, true);
+    EXPECT_EQ(uniformCalls(), Lines());
+    level = 0.25f;
+    shader.Activate(0, true);
+    EXPECT_EQ(uniformCalls(), Lines{"Uniform1f(3, 0.25)"});
+
+    shader.SetCode(Text("uniform float Qx_level;\nvoid main() {}\n"), true);
+    shader.Activate(0, true);
+    EXPECT_EQ(uniformCalls(), Lines{"Uniform1f(3, 0.25)"});
 }
 
 }  // namespace
