@@ -20,11 +20,14 @@ bool BackBuffer::Read(const Vector2i& size) {
     GL().GetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
     if (framebuffer != 0) GL().BindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
     GL().PixelStorei(GL_PACK_ALIGNMENT, 1);
-    GL().ReadBuffer(GL_BACK);
+    // Switched, and back, only when needed: the tool's own calls are counted
+    // with the frame's.
+    const bool otherBuffer = readBuffer != GL_BACK;
+    if (otherBuffer) GL().ReadBuffer(GL_BACK);
     std::vector<byte> pixels(size_t(size.x) * size_t(size.y) * 3);
     GL().ReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     bool read = GL().GetError() == GL_NO_ERROR;
-    GL().ReadBuffer(GLenum(readBuffer));
+    if (otherBuffer) GL().ReadBuffer(GLenum(readBuffer));
     GL().PixelStorei(GL_PACK_ALIGNMENT, alignment);
     if (framebuffer != 0) GL().BindFramebuffer(GL_FRAMEBUFFER_EXT, GLuint(framebuffer));
     if (!read) return false;
