@@ -1,10 +1,19 @@
 // Culling and drawing a scene of 10 000 models (one limb each, one shared
-// cube mesh) on a recording device table, reported as time per object.
-// Baselines measured in the same run: the bare frustum test of each model's
-// placed bounds (the least a cull can cost), and one recorded draw call per
-// object straight through the entry-point table (the least a draw can cost).
+// cube mesh), reported as time per object. The scene is read on the
+// recording device table; the draws go to a device that only counts calls.
+// Each benchmark times the engine and its baseline alternately, iteration
+// by iteration, so both see the same machine (it is shared and its speed
+// drifts), and reports the medians and their ratio:
+// - culling against the bare frustum test of each model's placed bounds
+//   (the least a cull can cost);
+// - drawing against what drawing the objects needs at the least: each
+//   object's model-view matrix and the two device calls that load it and
+//   draw the object's indices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +26,7 @@
 #include "scene/Model.h"
 #include "scene/Root.h"
 #include "tests/render/GLRecorder.h"
+#include "tests/support/CountingDevice.h"
 
 namespace Qx {
 namespace {
@@ -100,67 +110,107 @@ struct RecordedScene {
     ~RecordedScene() { OpenGL::ResetDeviceInfo(); }
 };
 
-void PerObject(benchmark::State& state) {
-    state.counters["per_object"] =
-        benchmark::Counter(double(kModels), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+double MedianNanosecondsPerObject(std::vector<double>& seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    return seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1e9 / kModels;
+}
+
+// Runs the engine's work and the baseline's in turn at every iteration.
+void Compare(benchmark::State& state, const std::function<void()>& engine,
+             const std::function<void()>& baseline) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> engineTimes;
+    std::vector<double> baselineTimes;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        engine();
+        Clock::time_point middle = Clock::now();
+        baseline();
+        Clock::time_point end = Clock::now();
+        engineTimes.push_back(std::chrono::duration<double>(middle - start).count());
+        baselineTimes.push_back(std::chrono::duration<double>(end - middle).count());
+    }
+    double engineTime = MedianNanosecondsPerObject(engineTimes);
+    double baselineTime = MedianNanosecondsPerObject(baselineTimes);
+    state.counters["ns_per_object"] = engineTime;
+    state.counters["baseline_ns_per_object"] = baselineTime;
+    state.counters["ratio"] = baselineTime > 0.0 ? engineTime / baselineTime : 0.0;
+}
+
+// The measured work of each benchmark, in functions of their own so that
+// callgrind can count their instructions alone:
+//   valgrind --tool=callgrind --toggle-collect='*CullScene*' bench_SceneCullDraw --benchmark_filter=BM_Cull
+[[gnu::noinline]] void CullScene(Scene::Root& root, const Frustum& frustum) { root.Cull(frustum); }
+
+[[gnu::noinline]] uint CullBareFrustum(const std::vector<Scene::Model*>& models, Bounds& bounds,
+                                       const Frustum& frustum) {
+    uint visible = 0;
+    for (Scene::Model* model : models)
+        visible += frustum.IsVisible(bounds, model->GetAbsolutePosition(), model->GetAbsoluteRotation(),
+                                     model->GetAbsoluteScale());
+    return visible;
+}
+
+[[gnu::noinline]] uint DrawScene(Scene::Root& root, IGraphics& graphics, const ITechnique* technique) {
+    return root.Draw(&graphics, technique, false);
+}
+
+[[gnu::noinline]] void DrawBareCalls(const std::vector<const Matrix44*>& worlds, const Matrix44& view) {
+    for (const Matrix44* world : worlds) {
+        const Matrix44 modelView = Matrix44::Product(view, *world);
+        OpenGL::GL().LoadMatrixf(modelView.m);
+        OpenGL::GL().DrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+    }
+}
+
+std::vector<Scene::Model*> Models(RecordedScene& scene) {
+    std::vector<Scene::Model*> models;
+    for (int i = 0; i < kModels; ++i)
+        models.push_back(dynamic_cast<Scene::Model*>(scene.core.GetRoot()->FindObject(String("M%d", i))));
+    return models;
 }
 
 void BM_Cull(benchmark::State& state) {
     RecordedScene scene;
     Scene::Root* root = scene.core.GetRoot();
-    for (auto _ : state) root->Cull(scene.frustum);
-    if (root->GetVisibleObjects().GetCount() != uint(kModels)) state.SkipWithError("not all in view");
-    PerObject(state);
-}
-
-void BM_CullBaseline(benchmark::State& state) {
-    RecordedScene scene;
-    std::vector<Scene::Model*> models;
-    for (int i = 0; i < kModels; ++i)
-        models.push_back(dynamic_cast<Scene::Model*>(scene.core.GetRoot()->FindObject(
-            String("M%d", i))));
+    std::vector<Scene::Model*> models = Models(scene);
     Bounds bounds = scene.core.GetMesh("Cube")->GetBounds();
-    for (auto _ : state) {
-        uint visible = 0;
-        for (Scene::Model* model : models)
-            visible += scene.frustum.IsVisible(bounds, model->GetAbsolutePosition(),
-                                               model->GetAbsoluteRotation(), model->GetAbsoluteScale());
-        benchmark::DoNotOptimize(visible);
-    }
-    PerObject(state);
+    uint visible = 0;
+    Compare(
+        state, [&] { CullScene(*root, scene.frustum); },
+        [&] { visible = CullBareFrustum(models, bounds, scene.frustum); });
+    if (root->GetVisibleObjects().GetCount() != uint(kModels) || visible != uint(kModels))
+        state.SkipWithError("not all in view");
 }
 
 void BM_Draw(benchmark::State& state) {
     RecordedScene scene;
     Scene::Root* root = scene.core.GetRoot();
     const ITechnique* opaque = scene.graphics.GetTechnique("Opaque");
+    std::vector<const Matrix44*> worlds;
+    for (Scene::Model* model : Models(scene)) worlds.push_back(&model->GetMatrix());
+    const Matrix44 view = scene.graphics.GetViewMatrix();
+    Test::CountingDevice device;
     uint triangles = 0;
-    size_t calls = 0;
-    for (auto _ : state) {
-        triangles = root->Draw(&scene.graphics, opaque, false);
-        calls = scene.device.Calls().size();
-        scene.device.ClearCalls();
-    }
+    unsigned long long calls = 0;
+    unsigned long long baselineCalls = 0;
+    Compare(
+        state,
+        [&] {
+            triangles = DrawScene(*root, scene.graphics, opaque);
+            calls = Test::CountingDevice::Take();
+        },
+        [&] {
+            DrawBareCalls(worlds, view);
+            baselineCalls = Test::CountingDevice::Take();
+        });
     if (triangles != 12u * kModels)
         state.SkipWithError(String("%u triangles drawn", triangles).GetBuffer());
+    if (calls != baselineCalls) state.SkipWithError("the baseline makes other calls");
     state.counters["gl_calls_per_object"] = double(calls) / kModels;
-    PerObject(state);
 }
 
-void BM_DrawBaseline(benchmark::State& state) {
-    RecordedScene scene;
-    for (auto _ : state) {
-        for (int i = 0; i < kModels; ++i)
-            OpenGL::GL().DrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
-        scene.device.ClearCalls();
-    }
-    PerObject(state);
-}
-
-BENCHMARK(BM_CullBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cull)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

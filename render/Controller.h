@@ -281,8 +281,14 @@ private:
     ArrayState mTangentArray;
     // What the device was last given of the matrices, each light's
     // parameters and the material colours.
-    enum SentMatrix : uint { kProjectionMatrix, kModelViewMatrix };
-    SentValues mSentMatrices;
+    struct SentMatrix {
+        Matrix44 mValue;
+        bool mKnown = false;
+        // True when the matrix differs from the one sent, which it becomes.
+        bool Changes(const Matrix44& matrix);
+    };
+    SentMatrix mSentProjection;
+    SentMatrix mSentModelView;
     SentValues mSentLights;
     SentValues mSentMaterial;
     // The fixed-function unit count, read from the device on first use.

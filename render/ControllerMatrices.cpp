@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "render/Controller.h"
 #include "render/GLApi.h"
@@ -20,21 +21,31 @@ bool Differs(const Vector3f& a, const Vector3f& b) {
 
 }  // namespace
 
+bool Controller::SentMatrix::Changes(const Matrix44& matrix) {
+    // Compared by their bits: the device was given exactly these.
+    if (mKnown && std::memcmp(mValue.m, matrix.m, sizeof(matrix.m)) == 0) return false;
+    mValue = matrix;
+    mKnown = true;
+    return true;
+}
+
 // The device rests in the model-view matrix mode; the projection is loaded
 // in passing.
 void Controller::LoadProjection(const Matrix44& projection) {
-    if (!mSentMatrices.Changes(kProjectionMatrix, projection.m, 16)) return;
+    if (!mSentProjection.Changes(projection)) return;
     GL().MatrixMode(GL_PROJECTION);
     GL().LoadMatrixf(projection.m);
     GL().MatrixMode(GL_MODELVIEW);
 }
 
 void Controller::LoadModelView(const Matrix44& modelView) {
-    if (!mSentMatrices.Changes(kModelViewMatrix, modelView.m, 16)) return;
+    if (!mSentModelView.Changes(modelView)) return;
     GL().LoadMatrixf(modelView.m);
 }
 
-const float* Controller::GetDeviceModelView() const { return mSentMatrices.Find(kModelViewMatrix); }
+const float* Controller::GetDeviceModelView() const {
+    return mSentModelView.mKnown ? mSentModelView.mValue.m : nullptr;
+}
 
 void Controller::SetCameraOrientation(const Vector3f& position, const Vector3f& direction,
                                       const Vector3f& up) {
@@ -90,7 +101,7 @@ void Controller::UpdateMatrices(bool force) {
         screen.SetOrtho2D(size.x, size.y);
         LoadProjection(screen);
         const Matrix44 identity;
-        if (mSentMatrices.Changes(kModelViewMatrix, identity.m, 16)) GL().LoadIdentity();
+        if (mSentModelView.Changes(identity)) GL().LoadIdentity();
         return;
     }
     bool viewRebuilt = mViewDirty;
@@ -166,9 +177,7 @@ const Matrix44& Controller::GetInverseViewProjMatrix() {
 
 void Controller::SetModelMatrix(const Matrix44& model) {
     mModel = model;
-    Matrix44 modelView = model;
-    modelView *= mView;
-    LoadModelView(modelView);
+    LoadModelView(Matrix44::Product(mView, model));
 }
 
 void Controller::ResetModelMatrix() {

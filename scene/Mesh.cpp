@@ -216,6 +216,7 @@ void Mesh::RebuildBounds() {
         mBounds.valid = true;
         mBounds.dirty = true;
     }
+    mBoundsVersion.fetch_add(1, std::memory_order_release);
 }
 
 void Mesh::ComputeTangents() {
@@ -298,6 +299,10 @@ uint Mesh::Draw(IGraphics* graphics, const IMaterial* material, const ITechnique
     if (!graphics || !material || !technique) return 0;
     const ITechniqueParams* params = material->GetVisibleParams(technique);
     if (!params) return 0;
+    // Once uploaded, a mesh's buffers never change: drawing it again needs
+    // no lock.
+    if (mDrawableOn.load(std::memory_order_acquire) == graphics)
+        return DrawBuffers(graphics, material, params);
 
     Lock();
     mGraphics = graphics;
@@ -308,8 +313,13 @@ uint Mesh::Draw(IGraphics* graphics, const IMaterial* material, const ITechnique
     if (mVertexCount == 0 && mVertices.GetCount() != 0) UploadVertices(graphics);
     if (mIndexCount == 0 && mIndices.GetCount() != 0 && mVertexCount != 0) UploadIndices(graphics);
     uint primitives = 0;
-    if (mVertexCount != 0 && mIndexCount != 0 && mHighestIndex < mVertexCount)
+    if (mVertexCount != 0 && mIndexCount != 0 && mHighestIndex < mVertexCount) {
         primitives = DrawBuffers(graphics, material, params);
+        // Only a mesh with primitives refuses new lists; one without may
+        // still be read again and must keep taking the lock.
+        if (GetPrimitiveCount(mIndexCount, mPrimitive) != 0)
+            mDrawableOn.store(graphics, std::memory_order_release);
+    }
     Unlock();
     return primitives;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/Array.h"
 #include "foundation/Bounds.h"
 #include "foundation/String.h"
@@ -68,6 +70,9 @@ public:
     // A copy taken under the lock, its sphere brought up to date, so culling
     // on one thread never sees a list half read on another.
     Bounds GetBounds();
+    // Changes whenever the bounds do: a copy taken under an older number is
+    // stale. Reading it takes no lock, so a cull can keep its copy.
+    uint GetBoundsVersion() const { return mBoundsVersion.load(std::memory_order_acquire); }
 
 private:
     bool ReadSection(const TreeNode& section);
@@ -101,6 +106,11 @@ private:
     bool mIndicesChecked = false;
     IGraphics* mGraphics = nullptr;
     Bounds mBounds;
+    std::atomic<uint> mBoundsVersion{0};
+    // The graphics the mesh's buffers were uploaded to and checked for,
+    // once they can be drawn; they never change afterwards (a mesh with
+    // primitives reads no new lists).
+    std::atomic<IGraphics*> mDrawableOn{nullptr};
 };
 
 static_assert(sizeof(Mesh::Vertex) == 44, "vertices are uploaded with a 44-byte stride");

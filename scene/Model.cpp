@@ -38,22 +38,42 @@ void Model::Cull(const CullParams& params, bool parentVisible) {
     CullChildren(params, mVisibility != 0);
 }
 
-uint Model::CullLimbs(const CullParams& params) {
+void Model::CopyLimbViews() {
+    Thread::ScopedLock<NamedPointerArray<Limb>> lock(mLimbs);
+    mOtherLimbViews.Clear();
+    mLimbViewCount = mLimbs.GetCount();
+    for (uint i = 0; i < mLimbViewCount; ++i) {
+        LimbView& view = i == 0 ? mFirstLimbView : mOtherLimbViews.Expand();
+        view = LimbView();
+        view.mMesh = mLimbs[i]->mMesh;
+        view.mMaterial = mLimbs[i]->mMaterial;
+    }
+    mLimbViewsVersion = mLimbsVersion.load(std::memory_order_relaxed);
+}
+
+// Called once a frame for every model in view: kept in this file only, so
+// the compiler can fold it into Cull.
+inline uint Model::CullLimbs(const CullParams& params) {
+    if (mLimbsVersion.load(std::memory_order_acquire) != mLimbViewsVersion) CopyLimbViews();
     uint mask = 0;
-    mLimbs.Lock();
-    for (uint i = 0; i < mLimbs.GetCount(); ++i) {
-        Limb& limb = *mLimbs[i];
-        limb.mTechniqueMask = 0;
-        if (!limb.mMesh || !limb.mMaterial || !params.mFrustum) continue;
-        Bounds bounds = limb.mMesh->GetBounds();
-        if (!params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale))
+    for (uint i = 0; i < mLimbViewCount; ++i) {
+        LimbView& view = GetLimbView(i);
+        view.mTechniqueMask = 0;
+        if (!view.mMesh || !view.mMaterial || !params.mFrustum) continue;
+        // The mesh's lock is taken only when its bounds changed.
+        uint version = view.mMesh->GetBoundsVersion();
+        if (version != view.mBoundsVersion) {
+            view.mBounds = view.mMesh->GetBounds();
+            view.mBoundsVersion = version;
+        }
+        if (!params.mFrustum->IsVisible(view.mBounds, mAbsolutePosition, mAbsoluteRotation,
+                                        mAbsoluteScale))
             continue;
-        limb.mTechniqueMask = limb.mMaterial->GetTechniqueMask();
-        if (limb.mTechniqueMask == 0) continue;
-        mask |= limb.mTechniqueMask;
+        view.mTechniqueMask = view.mMaterial->GetTechniqueMask();
+        if (view.mTechniqueMask == 0) continue;
+        mask |= view.mTechniqueMask;
         mVisibility = 2;
     }
-    mLimbs.Unlock();
     return mask;
 }
 
@@ -67,15 +87,15 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
     uint bit = technique->GetMask();
     if ((bit & mTechniqueMask) == 0) return 0;
     uint triangles = 0;
-    mLimbs.Lock();
     graphics->SetNormalize(IsScaled(mAbsoluteScale));
     graphics->SetModelMatrix(mMatrix);
-    for (uint i = 0; i < mLimbs.GetCount(); ++i) {
-        const Limb& limb = *mLimbs[i];
-        if (limb.mTechniqueMask & bit)
-            triangles += limb.mMesh->Draw(graphics, limb.mMaterial, technique, insideOut);
+    // The views are those this frame's cull made: the limbs culled are the
+    // limbs drawn.
+    for (uint i = 0; i < mLimbViewCount; ++i) {
+        const LimbView& view = GetLimbView(i);
+        if (view.mTechniqueMask & bit)
+            triangles += view.mMesh->Draw(graphics, view.mMaterial, technique, insideOut);
     }
-    mLimbs.Unlock();
     return triangles;
 }
 
@@ -157,6 +177,7 @@ void Model::ReadLimb(const TreeNode& node) {
     }
     limb->mMesh = mesh;
     limb->mMaterial = material;
+    mLimbsVersion.fetch_add(1, std::memory_order_release);
     mLimbs.Unlock();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/Array.h"
+#include "foundation/Bounds.h"
 #include "foundation/Matrix44.h"
 #include "foundation/NamedPointerArray.h"
 #include "foundation/String.h"
@@ -27,9 +30,6 @@ public:
         String mName;
         Mesh* mMesh = nullptr;
         IMaterial* mMaterial = nullptr;
-        // The material's technique mask while the limb passed this frame's
-        // culling, else 0.
-        uint mTechniqueMask = 0;
     };
 
     const char* GetTypeName() const override { return "Model"; }
@@ -61,15 +61,42 @@ protected:
     void OnSerializeTo(TreeNode& section) const override;
 
 private:
+    // What the rendering thread culls and draws of one limb: its mesh and
+    // material, the mesh's bounds as of their version, and the material's
+    // technique mask while the limb passed this frame's culling, else 0.
+    struct LimbView {
+        Mesh* mMesh = nullptr;
+        IMaterial* mMaterial = nullptr;
+        Bounds mBounds;
+        uint mBoundsVersion = ~0u;
+        uint mTechniqueMask = 0;
+    };
+
     void ReadLimb(const TreeNode& node);
     uint CullLimbs(const CullParams& params);
+    // Copies the limbs into the views (when a script changed them since).
+    void CopyLimbViews();
+    LimbView& GetLimbView(uint i) { return i == 0 ? mFirstLimbView : mOtherLimbViews[i - 1]; }
 
-    String mSource;
-    Matrix44 mMatrix;
-    // Guarded by its own lock while limbs are added, culled, drawn and
-    // written, so a script thread may add limbs while the main thread draws.
-    mutable NamedPointerArray<Limb> mLimbs;
+    // What culling and drawing read every frame comes first, beside the
+    // placeable's absolute transform, so that a model's cull and draw touch
+    // as few cache lines as they can. The rendering thread's copy of the
+    // limbs is as of mLimbViewsVersion: culling and drawing need no lock
+    // while the limbs stay as they are. The first view lives in the model
+    // itself: most models have one limb, whose cull and draw then read no
+    // other memory of the model's.
+    LimbView mFirstLimbView;
+    uint mLimbViewCount = 0;
+    uint mLimbViewsVersion = ~0u;
     uint mTechniqueMask = 0;
+    // Counted up, under the limbs' lock, by every change to the limbs.
+    std::atomic<uint> mLimbsVersion{0};
+    Matrix44 mMatrix;
+    Array<LimbView> mOtherLimbViews;
+    // Guarded by its own lock while limbs are added and written, so a script
+    // thread may add limbs while the main thread draws.
+    mutable NamedPointerArray<Limb> mLimbs;
+    String mSource;
 };
 
 }  // namespace Scene

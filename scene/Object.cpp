@@ -37,7 +37,7 @@ IObject* Object::AddObject(const String& type, const String& name) {
         if (object) {
             object->SetName(name);
             object->SetParentLink(this);
-            mChildren.Add(object);
+            JoinChild(object);
         }
     }
     mChildren.Unlock();
@@ -80,6 +80,7 @@ void Object::Update(const Vector3f& parentPosition, float parentScale,
 
 void Object::UpdateChildren(const Vector3f& position, float scale, const Quaternion& rotation,
                             bool changed) {
+    if (!mHasChildren.load(std::memory_order_acquire)) return;
     mChildren.Lock();
     for (uint i = 0; i < mChildren.GetCount(); ++i)
         mChildren[i]->Update(position, scale, rotation, changed);
@@ -91,6 +92,7 @@ void Object::Cull(const CullParams& params, bool parentVisible) {
 }
 
 void Object::CullChildren(const CullParams& params, bool visible) {
+    if (!mHasChildren.load(std::memory_order_acquire)) return;
     mChildren.Lock();
     for (uint i = 0; i < mChildren.GetCount(); ++i) mChildren[i]->Cull(params, visible);
     mChildren.Unlock();
@@ -117,7 +119,7 @@ IObject* Object::ReadChild(const TreeNode& section, bool serializable) {
     if (isNew) {
         mChildren.Lock();
         mChildrenBeingRead.Remove(child);
-        mChildren.Add(child);
+        JoinChild(child);
         mChildren.Unlock();
     }
     return child;
@@ -153,8 +155,13 @@ void Object::WriteChildren(TreeNode& section) const {
 void Object::AddChild(IObject* child) {
     if (!child) return;
     mChildren.Lock();
-    mChildren.Add(child);
+    JoinChild(child);
     mChildren.Unlock();
+}
+
+void Object::JoinChild(IObject* child) {
+    mChildren.Add(child);
+    mHasChildren.store(true, std::memory_order_release);
 }
 
 void Object::RemoveChild(IObject* child) {

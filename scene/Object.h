@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/Array.h"
 #include "foundation/PointerArray.h"
 #include "scene/IObject.h"
@@ -73,6 +75,9 @@ protected:
     // Guarded by its own lock, so a script thread may add objects while the
     // main thread walks the tree.
     mutable PointerArray<IObject> mChildren;
+    // Set once a child has joined: the walks of the tree skip the lock of
+    // the many objects that never have children.
+    std::atomic<bool> mHasChildren{false};
 
 private:
     // New children whose sections are still being read, under the
@@ -81,6 +86,7 @@ private:
 
     // The caller holds the child-list lock.
     IObject* FindChildUnlocked(const String& name) const;
+    void JoinChild(IObject* child);
 };
 
 }  // namespace Qx::Scene

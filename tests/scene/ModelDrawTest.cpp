@@ -64,6 +64,35 @@ TEST(ModelCulling, DrawListAndMaskFollowTheLimbsThatPass) {
     }
 }
 
+// Culling keeps copies of the limbs and of the meshes' bounds between
+// frames; a limb read later and bounds that move must reach the next cull.
+TEST(ModelCulling, LimbsAndBoundsThatChangeAfterACullAreSeenByTheNext) {
+    Frustum farAway;
+    farAway.Clear();
+    farAway.planes[0] = {1.0f, 0.0f, 0.0f, -100.0f};
+    // A mesh without indices has no primitives and may still be read again.
+    const std::string lateMesh = "Mesh = Late\n{\nVertices\n{\n0 0 0 0 0 1 0 0\n}\n}\n";
+    const std::string movedMesh =
+        "Mesh = Late\n{\nVertices\n{\n200 0 0 0 0 1 0 0\n201 0 0 0 0 1 1 0\n200 1 0 0 0 1 0 1\n}\n"
+        "Indices\n{\n0 1 2\n}\n}\n";
+    SceneBench bench;
+    bench.graphics.Material("Glow").mMask = 4;
+    bench.Read(lateMesh + TwoModels("Limb = L\n{\nMesh = Late\nMaterial = Stone\n}\n", ""));
+    ASSERT_TRUE(bench.core->Update());
+    Scene::Root* root = bench.core->GetRoot();
+    root->Cull(farAway);
+    EXPECT_EQ(VisibleNames(*root), Entries{});
+
+    bench.Read(movedMesh);
+    root->Cull(farAway);
+    EXPECT_EQ(VisibleNames(*root), Entries{"Outer"});
+    EXPECT_EQ(bench.GetModel("Outer")->GetTechniqueMask(), 1u);
+
+    bench.Read("Scene\n{\nModel = Outer\n{\nLimb = G\n{\nMesh = Late\nMaterial = Glow\n}\n}\n}\n");
+    root->Cull(farAway);
+    EXPECT_EQ(bench.GetModel("Outer")->GetTechniqueMask(), 1u | 4u);
+}
+
 TEST(ModelDrawing, DrawsTheLimbsOfTheTechniqueWithNormalRescalingOnlyWhenScaled) {
     const struct {
         const char* name;
