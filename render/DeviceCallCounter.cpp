@@ -1,5 +1,6 @@
 #include "render/DeviceCallCounter.h"
 
+#include <chrono>
 #include <cstdint>
 #include <type_traits>
 
@@ -108,16 +109,32 @@ void Count(E entryPoint, DeviceStateShadow::Verdict verdict) {
         ++gCounts.mRedundantState;
 }
 
+using Clock = std::chrono::steady_clock;
+
+unsigned long long NanosecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+// Adds the time from its making to its end to the driver's: made just before
+// the driver's function is called, it ends once its result is taken.
+struct DriverTime {
+    Clock::time_point mStart = Clock::now();
+    ~DriverTime() { gCounts.mDriverNanoseconds += NanosecondsSince(mStart); }
+};
+
 template <E entryPoint, typename Function>
 struct Counting;
 
 template <E entryPoint, typename Result, typename... Arguments>
 struct Counting<entryPoint, Result(APIENTRY*)(Arguments...)> {
     static Result APIENTRY Call(Arguments... arguments) {
+        const Clock::time_point entered = Clock::now();
         DeviceCall call(entryPoint);
         (AddArgument(call, arguments), ...);
         AddPointedValues(Tag<entryPoint>(), call, arguments...);
         Count(entryPoint, gShadow.Observe(call));
+        gCounts.mCountingNanoseconds += NanosecondsSince(entered);
+        DriverTime driver;
         return (gOriginal.*GLSlot<entryPoint>::kMember)(arguments...);
     }
 };

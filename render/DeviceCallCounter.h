@@ -21,6 +21,11 @@ public:
         unsigned mRedundantBinds = 0;
         // The redundant calls of each entry point, indexed by GLEntryPoint.
         unsigned mRedundantByEntryPoint[kGLEntryPointCount] = {};
+        // Time spent inside the driver's functions, and in the counting
+        // itself, so a caller timing a stretch of engine work can take both
+        // out and keep the engine's own share.
+        unsigned long long mDriverNanoseconds = 0;
+        unsigned long long mCountingNanoseconds = 0;
 
         unsigned Of(GLKind kind) const { return mByKind[unsigned(kind)]; }
         unsigned GetTotal() const;

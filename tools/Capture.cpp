@@ -62,6 +62,9 @@ using CallCounts = OpenGL::DeviceCallCounter::Counts;
 // What the frames produced, for the report.
 struct CaptureResult {
     FrameTimes mTimes;
+    // The engine's CPU time of each frame's update and drawing, without the
+    // time inside the driver's functions and the counting of the calls.
+    FrameTimes mEngineTimes;
     unsigned mTriangles = 0;
     // The device calls of the last frame.
     CallCounts mCalls;
@@ -96,6 +99,7 @@ private:
     bool WriteFiles(std::string& error);
     void Report() const;
     void ReportStop() const;
+    void ReportEngineShare() const;
     void ReportCalls() const;
     void ReportPassTimes() const;
     void AddFrameCalls(const CallCounts& calls, bool first);
@@ -223,6 +227,9 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     mResult.mTriangles = mApp.RenderFrame();
     mResult.mCalls = OpenGL::DeviceCallCounter::Take();
     Clock::time_point rendered = Clock::now();
+    const double outsideEngine =
+        double(mResult.mCalls.mDriverNanoseconds + mResult.mCalls.mCountingNanoseconds) / 1e6;
+    mResult.mEngineTimes.Add(std::max(0.0, MillisecondsBetween(start, rendered) - outsideEngine));
     if (last) {
         mResult.mRenderer = DeviceString(GL_RENDERER);
         mResult.mVersion = DeviceString(GL_VERSION);
@@ -272,6 +279,7 @@ void CaptureRun::Report() const {
                 mResult.mTimes.GetMinimum(), mResult.mTimes.GetMedian(),
                 mResult.mTimes.GetMaximum());
     std::printf("Triangles per frame: %u\n", mResult.mTriangles);
+    ReportEngineShare();
     ReportCalls();
     std::printf("GL_RENDERER: %s\n", mResult.mRenderer.c_str());
     std::printf("GL_VERSION: %s\n", mResult.mVersion.c_str());
@@ -290,6 +298,16 @@ void CaptureRun::AddFrameCalls(const CallCounts& calls, bool first) {
     mResult.mRedundant.mRedundantBinds += calls.mRedundantBinds;
     for (unsigned i = 0; i < OpenGL::kGLEntryPointCount; ++i)
         mResult.mRedundant.mRedundantByEntryPoint[i] += calls.mRedundantByEntryPoint[i];
+}
+
+// The engine's own CPU time against the whole frame, both medians: what a
+// faster driver could not take away.
+void CaptureRun::ReportEngineShare() const {
+    const double engine = mResult.mEngineTimes.GetMedian();
+    const double frame = mResult.mTimes.GetMedian();
+    std::printf("Engine CPU time outside the driver: median %.3f ms a frame, %.1f%% of the frame "
+                "time\n",
+                engine, frame > 0.0 ? 100.0 * engine / frame : 0.0);
 }
 
 // The last frame's device calls by kind, and the redundant ones of all
