@@ -10,7 +10,7 @@ QX_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
-  libembree-dev
+  libembree-dev libcli11-dev
   xvfb xauth xdotool x11-apps imagemagick
 )
 

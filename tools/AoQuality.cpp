@@ -21,14 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kUsage =
-    "usage: qx_ao_quality --document PATH --poses FILE --pose NAME --reference RAW [options]\n"
-    "  --resources DIR    working folder while the document is read\n"
-    "  --size WxH         window size; must be the reference's (default 1024x768)\n"
-    "  --timing-runs N    timed runs of each method's passes (default 5)\n"
-    "  --picture PATH     reference | low | high | baseline over their error maps\n"
-    "Prints per method: Row: pose method SSIM MSE MSE/baseline band/interior open-floor ms\n";
-
 // A surface that every reference ray found open and that faces up.
 constexpr float kOpen = 0.999f;
 constexpr float kFacingUp = 0.9f;
@@ -109,21 +101,17 @@ int Run(OcclusionOptions options) {
 }  // namespace Qx::Occlusion
 
 int main(int argc, char** argv) {
-    Qx::Occlusion::OcclusionOptions options;
+    using Qx::Occlusion::OcclusionOptions;
+    const OcclusionOptions::Program program = OcclusionOptions::Program::Quality;
+    OcclusionOptions options;
     std::string error;
-    const std::vector<std::string> accepted = {"document", "resources", "size",      "poses",
-                                               "pose",     "reference", "timing-runs", "picture"};
-    bool parsed = options.Parse({argv + 1, argv + argc}, accepted, error);
-    if (parsed && !options.mHelp && options.mReference.empty()) {
-        error = "--reference is needed";
-        parsed = false;
-    }
-    if (!parsed && !options.mHelp) {
-        std::fprintf(stderr, "qx_ao_quality: %s\n%s", error.c_str(), Qx::Occlusion::kUsage);
+    if (!options.Parse(program, {argv + 1, argv + argc}, error)) {
+        std::fprintf(stderr, "qx_ao_quality: %s\n%s", error.c_str(),
+                     OcclusionOptions::GetUsage(program).c_str());
         return 2;
     }
     if (options.mHelp) {
-        std::printf("%s", Qx::Occlusion::kUsage);
+        std::printf("%s", OcclusionOptions::GetUsage(program).c_str());
         return 0;
     }
     Qx::Occlusion::PrepareHeadlessEngine();

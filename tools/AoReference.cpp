@@ -21,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kUsage =
-    "usage: qx_ao_reference --document PATH --poses FILE --pose NAME [options]\n"
-    "  --resources DIR   working folder while the document is read\n"
-    "  --size WxH        window size (default 1024x768)\n"
-    "  --samples N       rays per pixel (default 512)\n"
-    "  --threads N       tracing threads (default: every core)\n"
-    "  --output PATH     the reference as a 16-bit grey PNG\n"
-    "  --raw PATH        the reference as raw floats, for qx_ao_quality\n";
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "qx_ao_reference: %s\n", message.c_str());
     return 1;
@@ -96,16 +87,17 @@ int Run(OcclusionOptions options) {
 }  // namespace Qx::Occlusion
 
 int main(int argc, char** argv) {
-    Qx::Occlusion::OcclusionOptions options;
+    using Qx::Occlusion::OcclusionOptions;
+    const OcclusionOptions::Program program = OcclusionOptions::Program::Reference;
+    OcclusionOptions options;
     std::string error;
-    const std::vector<std::string> accepted = {"document", "resources", "size", "poses", "pose",
-                                               "samples", "threads", "output", "raw"};
-    if (!options.Parse({argv + 1, argv + argc}, accepted, error) && !options.mHelp) {
-        std::fprintf(stderr, "qx_ao_reference: %s\n%s", error.c_str(), Qx::Occlusion::kUsage);
+    if (!options.Parse(program, {argv + 1, argv + argc}, error)) {
+        std::fprintf(stderr, "qx_ao_reference: %s\n%s", error.c_str(),
+                     OcclusionOptions::GetUsage(program).c_str());
         return 2;
     }
     if (options.mHelp) {
-        std::printf("%s", Qx::Occlusion::kUsage);
+        std::printf("%s", OcclusionOptions::GetUsage(program).c_str());
         return 0;
     }
     Qx::Occlusion::PrepareHeadlessEngine();

@@ -385,11 +385,12 @@ int main(int argc, char** argv) {
     Qx::CaptureOptions options;
     std::string error;
     if (!options.Parse(arguments, error)) {
-        std::fprintf(stderr, "qx_capture: %s\n%s", error.c_str(), Qx::CaptureOptions::GetUsage());
+        std::fprintf(stderr, "qx_capture: %s\n%s", error.c_str(),
+                     Qx::CaptureOptions::GetUsage().c_str());
         return 2;
     }
     if (options.mHelp) {
-        std::printf("%s", Qx::CaptureOptions::GetUsage());
+        std::printf("%s", Qx::CaptureOptions::GetUsage().c_str());
         return 0;
     }
     // A picture needs nobody to look at it: without a display the tool asks

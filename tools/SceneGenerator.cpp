@@ -1,6 +1,5 @@
 // Writes the demonstration's generated resources: the textures under
 // Textures/ and the model files under Models/ of the resource folder.
-// Usage: qx_scene_generator [resources folder]   (default "Resources")
 // Every file is computed from fixed numbers alone, so a run reproduces the
 // committed files byte for byte.
 #include <cstdint>
@@ -8,10 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "tools/SceneFiles.h"
 
 int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : "Resources";
+    std::string folder = "Resources";
+    CLI::App app("Writes the demonstration's generated textures and model files.", "qx_scene_generator");
+    app.add_option("folder", folder, "the resource folder to write into (default: Resources)")
+        ->type_name("DIR");
+    CLI11_PARSE(app, argc, argv);
     Qx::SceneFiles files;
     bool written = files.Write(folder);
     unsigned triangles = 0;

@@ -5,7 +5,7 @@ file(GLOB compare_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/renderin
 add_library(qx_image_compare_support STATIC ${compare_sources})
 target_link_libraries(qx_image_compare_support PUBLIC qx_assets)
 add_executable(qx_image_compare ${CMAKE_CURRENT_SOURCE_DIR}/rendering/tool/CompareImages.cpp)
-target_link_libraries(qx_image_compare PRIVATE qx_image_compare_support)
+target_link_libraries(qx_image_compare PRIVATE qx_image_compare_support CLI11::CLI11)
 set_target_properties(qx_image_compare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/tools)
 
 qx_add_test_suite(qx_rendering_tests rendering qx_image_compare_support)

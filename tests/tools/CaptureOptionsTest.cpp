@@ -69,47 +69,57 @@ TEST(CaptureOptions, HelpNeedsNoDocument) {
     EXPECT_TRUE(options.mHelp);
 }
 
+// The reasons name the option and the value refused; the wording around
+// them is CLI11's or the tool's own checks'.
 TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheReason) {
     struct Case {
         Arguments arguments;
         std::string error;
     };
-    const std::string sizeError = "--size takes WIDTHxHEIGHT with each from 1 to 8192, not '";
+    const std::string sizeError = "--size: takes WIDTHxHEIGHT with each from 1 to 8192, not '";
+    const std::string framesError = "--frames: takes a whole number from 1 to 100000, not '";
     const Case cases[] = {
-        {{}, "no document given (--document PATH)"},
-        {{"--frames", "3"}, "no document given (--document PATH)"},
-        {{"--document"}, "option --document needs a value"},
-        {{"--document", ""}, "option --document needs a value"},
-        {{"--document", "a.txt", "--verbose"}, "unknown option '--verbose'"},
-        {{"a.txt"}, "unknown option 'a.txt'"},
-        {{"--document", "a.txt", "--frames", "0"}, "--frames takes a number from 1 to 100000, not '0'"},
-        {{"--document", "a.txt", "--frames", "100001"},
-         "--frames takes a number from 1 to 100000, not '100001'"},
-        {{"--document", "a.txt", "--frames", "-3"}, "--frames takes a number from 1 to 100000, not '-3'"},
-        {{"--document", "a.txt", "--frames", "3x"}, "--frames takes a number from 1 to 100000, not '3x'"},
-        {{"--document", "a.txt", "--mode", "3"}, "--mode takes 0, 1 or 2, not '3'"},
-        {{"--document", "a.txt", "--mode", "high"}, "--mode takes 0, 1 or 2, not 'high'"},
+        {{}, "--document is required"},
+        {{"--frames", "3"}, "--document is required"},
+        {{"--document"}, "--document: 1 required PATH missing"},
+        {{"--document", ""}, "--document: needs a value"},
+        {{"--document", "a.txt", "--verbose"}, "--verbose"},
+        {{"--document", "a.txt", "b.txt"}, "b.txt"},
+        {{"--document", "a.txt", "--frames", "0"}, framesError + "0'"},
+        {{"--document", "a.txt", "--frames", "100001"}, framesError + "100001'"},
+        {{"--document", "a.txt", "--frames", "-3"}, framesError + "-3'"},
+        {{"--document", "a.txt", "--frames", "3x"}, framesError + "3x'"},
+        {{"--document", "a.txt", "--mode", "3"}, "--mode: takes a whole number from 0 to 2, not '3'"},
+        {{"--document", "a.txt", "--mode", "high"}, "--mode: takes a whole number from 0 to 2, not 'high'"},
         {{"--document", "a.txt", "--size", "160"}, sizeError + "160'"},
         {{"--document", "a.txt", "--size", "0x120"}, sizeError + "0x120'"},
         {{"--document", "a.txt", "--size", "160x8193"}, sizeError + "160x8193'"},
         {{"--document", "a.txt", "--size", "160x120x2"}, sizeError + "160x120x2'"},
         {{"--document", "a.txt", "--size", "x120"}, sizeError + "x120'"},
         {{"--document", "a.txt", "--size", "99999999999x1"}, sizeError + "99999999999x1'"},
-        {{"--document", "a.txt", "--start-size", "16x16"}, "--start-size needs --size"},
+        {{"--document", "a.txt", "--start-size", "16x16"}, "--start-size requires --size"},
         {{"--document", "a.txt", "--view", "depth"},
-         "--view takes the name of a buffer (see --help), not 'depth'"},
+         "--view: takes the name of a buffer (see --help), not 'depth'"},
         {{"--document", "a.txt", "--point-lights", "cubes"},
-         "--point-lights takes spheres or screen, not 'cubes'"},
+         "--point-lights: takes spheres or screen, not 'cubes'"},
         {{"--document", "a.txt", "--directional-batch", "9"},
-         "--directional-batch takes a number from 1 to 8, not '9'"},
+         "--directional-batch: takes a whole number from 1 to 8, not '9'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         CaptureOptions options;
         std::string error;
         EXPECT_FALSE(options.Parse(c.arguments, error));
-        EXPECT_EQ(error, c.error);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// As before the options were read by a library: given twice, the last wins.
+TEST(CaptureOptions, AnOptionGivenTwiceKeepsItsLastValue) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--document", "a.txt", "--frames", "3", "--frames", "4"}, error)) << error;
+    EXPECT_EQ(options.mFrames, 4u);
 }
 
 TEST(FrameTimes, MinimumMedianAndMaximum) {

@@ -1,141 +1,103 @@
 #include "tools/capture/CaptureOptions.h"
 
-#include <cstdlib>
+#include "tools/cli/CommandLine.h"
 
 namespace Qx {
 namespace {
 
-// A whole decimal number within [low, high]; no sign, no trailing text.
-bool ReadNumber(const std::string& text, long low, long high, long& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out = std::strtol(text.c_str(), nullptr, 10);
-    return out >= low && out <= high;
+CLI::Validator DebugViewName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            DebugView view = DebugView::Final;
+            if (FindDebugView(text.c_str(), view)) return {};
+            return "takes the name of a buffer (see --help), not '" + text + "'";
+        },
+        "");
 }
 
-bool ReadSize(const std::string& text, Vector2i& out) {
-    size_t separator = text.find('x');
-    if (separator == std::string::npos) return false;
-    long width = 0, height = 0;
-    if (!ReadNumber(text.substr(0, separator), 1, CaptureOptions::kMaxSide, width) ||
-        !ReadNumber(text.substr(separator + 1), 1, CaptureOptions::kMaxSide, height))
-        return false;
-    out = Vector2i(short(width), short(height));
-    return true;
-}
-
-bool TakesValue(const std::string& name) {
-    for (const char* option : {"--document", "--resources", "--frames", "--size", "--start-size", "--mode",
-                               "--view", "--point-lights", "--directional-batch", "--output",
-                               "--record"})
-        if (name == option) return true;
-    return false;
+CLI::Validator PointLightDrawing() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text == "spheres" || text == "screen") return {};
+            return "takes spheres or screen, not '" + text + "'";
+        },
+        "");
 }
 
 }  // namespace
 
-const char* CaptureOptions::GetUsage() {
-    return "Usage: qx_capture --document PATH [options]\n"
-           "Loads a resource document as the demonstration does, renders frames and\n"
-           "reports frame times, triangles and draw calls per frame.\n"
-           "  --document PATH        the resource document\n"
-           "  --resources DIR        the working folder while it is read (default: the\n"
-           "                         document's folder)\n"
-           "  --frames N             frames to render, 1 to 100000 (default 10)\n"
-           "  --size WxH             window client size, 1 to 8192 each (default: the document's)\n"
-           "  --start-size WxH       the size of the first half of the frames (needs --size)\n"
-           "  --mode 0|1|2           ambient-occlusion mode (default 2, as the demonstration starts)\n"
-           "  --view NAME            in modes 1 and 2, show a buffer instead of the picture:\n"
-           "                         normals, linear-depth, material-diffuse, material-specular,\n"
-           "                         raw-occlusion, occlusion, light-diffuse, light-specular,\n"
-           "                         stencil (default: final)\n"
-           "  --pass-times           report each pass's median GPU time (the first 3 frames\n"
-           "                         left out)\n"
-           "  --point-lights spheres|screen\n"
-           "                         draw point lights as spheres (default) or over the screen\n"
-           "  --directional-batch N  directional lights per full-screen pass, 1 to 8 (default 8)\n"
-           "  --output PATH          write the last frame as an RGB PNG\n"
-           "  --record PATH          write the GL_RENDERER and GL_VERSION lines to a text file\n"
-           "  --help                 show this text\n";
+void CaptureOptions::Describe(CLI::App& app) {
+    using namespace CommandLine;
+    app.description(
+        "Loads a resource document as the demonstration does, renders frames and\n"
+        "reports frame times, triangles and device calls per frame.");
+    app.add_option("--document", mDocument, "the resource document")
+        ->type_name("PATH")
+        ->required()
+        ->check(NonEmpty());
+    app.add_option("--resources", mResources,
+                   "the working folder while it is read (default: the document's folder)")
+        ->type_name("DIR")
+        ->check(NonEmpty());
+    app.add_option("--frames", mFrames, "frames to render, 1 to 100000 (default 10)")
+        ->type_name("N")
+        ->check(WholeNumber(1, kMaxFrames));
+    CLI::Option* size =
+        app.add_option_function<std::string>(
+               "--size", [this](const std::string& text) { mSize = ReadSize(text); },
+               "window client size, 1 to 8192 each (default: the document's)")
+            ->type_name("WxH")
+            ->check(Size(1, kMaxSide));
+    app.add_option_function<std::string>(
+           "--start-size", [this](const std::string& text) { mStartSize = ReadSize(text); },
+           "the size of the first half of the frames")
+        ->type_name("WxH")
+        ->check(Size(1, kMaxSide))
+        ->needs(size);
+    app.add_option_function<std::string>(
+           "--mode", [this](const std::string& text) { mMode = TestApp::Mode(std::stoi(text)); },
+           "ambient-occlusion mode (default 2, as the demonstration starts)")
+        ->type_name("0|1|2")
+        ->check(WholeNumber(0, 2));
+    app.add_option_function<std::string>(
+           "--view", [this](const std::string& text) { FindDebugView(text.c_str(), mView); },
+           "in modes 1 and 2, show a buffer instead of the picture: normals, linear-depth,\n"
+           "material-diffuse, material-specular, raw-occlusion, occlusion, light-diffuse,\n"
+           "light-specular, stencil (default: final)")
+        ->type_name("NAME")
+        ->check(DebugViewName());
+    app.add_flag("--pass-times", mPassTimes,
+                 "report each pass's median GPU time (the first 3 frames left out)");
+    app.add_option_function<std::string>(
+           "--point-lights", [this](const std::string& text) { mLightVolumes = text == "spheres"; },
+           "draw point lights as spheres (default) or over the screen")
+        ->type_name("spheres|screen")
+        ->check(PointLightDrawing());
+    app.add_option("--directional-batch", mDirectionalBatch,
+                   "directional lights per full-screen pass, 1 to 8 (default 8)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 8));
+    app.add_option("--output", mOutput, "write the last frame as an RGB PNG")
+        ->type_name("PATH")
+        ->check(NonEmpty());
+    app.add_option("--record", mRecord, "write the GL_RENDERER and GL_VERSION lines to a text file")
+        ->type_name("PATH")
+        ->check(NonEmpty());
+}
+
+std::string CaptureOptions::GetUsage() {
+    CLI::App app("", "qx_capture");
+    CaptureOptions unused;
+    unused.Describe(app);
+    return app.help();
 }
 
 bool CaptureOptions::Parse(const std::vector<std::string>& arguments, std::string& error) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name == "--help") {
-            mHelp = true;
-            continue;
-        }
-        if (name == "--pass-times") {
-            mPassTimes = true;
-            continue;
-        }
-        if (!TakesValue(name)) {
-            error = "unknown option '" + name + "'";
-            return false;
-        }
-        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-            error = "option " + name + " needs a value";
-            return false;
-        }
-        if (!ReadValue(name, arguments[++i], error)) return false;
-    }
-    if (!mHelp && mDocument.empty()) {
-        error = "no document given (--document PATH)";
-        return false;
-    }
-    if (mStartSize != Vector2i() && mSize == Vector2i()) {
-        error = "--start-size needs --size";
-        return false;
-    }
-    return true;
-}
-
-bool CaptureOptions::ReadValue(const std::string& name, const std::string& value,
-                               std::string& error) {
-    long number = 0;
-    if (name == "--document") {
-        mDocument = value;
-    } else if (name == "--resources") {
-        mResources = value;
-    } else if (name == "--output") {
-        mOutput = value;
-    } else if (name == "--record") {
-        mRecord = value;
-    } else if (name == "--frames") {
-        if (!ReadNumber(value, 1, kMaxFrames, number)) {
-            error = "--frames takes a number from 1 to 100000, not '" + value + "'";
-            return false;
-        }
-        mFrames = unsigned(number);
-    } else if (name == "--mode") {
-        if (!ReadNumber(value, 0, 2, number)) {
-            error = "--mode takes 0, 1 or 2, not '" + value + "'";
-            return false;
-        }
-        mMode = TestApp::Mode(number);
-    } else if (name == "--view") {
-        if (!FindDebugView(value.c_str(), mView)) {
-            error = "--view takes the name of a buffer (see --help), not '" + value + "'";
-            return false;
-        }
-    } else if (name == "--point-lights") {
-        if (value != "spheres" && value != "screen") {
-            error = "--point-lights takes spheres or screen, not '" + value + "'";
-            return false;
-        }
-        mLightVolumes = value == "spheres";
-    } else if (name == "--directional-batch") {
-        if (!ReadNumber(value, 1, 8, number)) {
-            error = "--directional-batch takes a number from 1 to 8, not '" + value + "'";
-            return false;
-        }
-        mDirectionalBatch = unsigned(number);
-    } else if (!ReadSize(value, name == "--size" ? mSize : mStartSize)) {
-        error = name + " takes WIDTHxHEIGHT with each from 1 to 8192, not '" + value + "'";
-        return false;
-    }
-    return true;
+    CLI::App app("", "qx_capture");
+    // As before CLI11: an option given twice keeps its last value.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    Describe(app);
+    return CommandLine::Parse(app, arguments, mHelp, error);
 }
 
 }  // namespace Qx

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "app/DebugView.h"
 #include "app/TestApp.h"
 #include "foundation/Vector2i.h"
@@ -50,10 +52,12 @@ struct CaptureOptions {
     // or a missing document.
     bool Parse(const std::vector<std::string>& arguments, std::string& error);
 
-    static const char* GetUsage();
+    // The help text, made from the options' own descriptions.
+    static std::string GetUsage();
 
 private:
-    bool ReadValue(const std::string& name, const std::string& value, std::string& error);
+    // Binds every option of the tool to these values.
+    void Describe(CLI::App& app);
 };
 
 }  // namespace Qx

@@ -1,68 +1,85 @@
 #include "tools/occlusion/OcclusionOptions.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "tools/cli/CommandLine.h"
 
 namespace Qx::Occlusion {
 namespace {
 
-bool ReadCount(const std::string& text, unsigned& value) {
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%u%c", &value, &extra) == 1;
-}
+// The occlusion targets need a few pixels; the window's sides are 16-bit.
+constexpr long kSmallestSide = 8;
+constexpr long kLargestSide = 8192;
+constexpr long kMostCount = 999999999;
 
-bool ReadSize(const std::string& text, Vector2i& size) {
-    int width = 0, height = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2) return false;
-    if (width < 8 || height < 8 || width > 8192 || height > 8192) return false;
-    size = Vector2i(short(width), short(height));
-    return true;
+const char* GetName(OcclusionOptions::Program program) {
+    return program == OcclusionOptions::Program::Reference ? "qx_ao_reference" : "qx_ao_quality";
 }
 
 }  // namespace
 
-bool OcclusionOptions::Parse(const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& accepted, std::string& error) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help") {
-            mHelp = true;
-            return true;
-        }
-        const std::string name = argument.rfind("--", 0) == 0 ? argument.substr(2) : "";
-        if (name.empty() || std::find(accepted.begin(), accepted.end(), name) == accepted.end()) {
-            error = "unknown option '" + argument + "'";
-            return false;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = "'" + argument + "' needs a value";
-            return false;
-        }
-        const std::string& value = arguments[++i];
-        bool read = true;
-        if (name == "document") mDocument = value;
-        else if (name == "resources") mResources = value;
-        else if (name == "size") read = ReadSize(value, mSize);
-        else if (name == "poses") mPoses = value;
-        else if (name == "pose") mPose = value;
-        else if (name == "samples") read = ReadCount(value, mSamples) && mSamples > 0;
-        else if (name == "threads") read = ReadCount(value, mThreads);
-        else if (name == "timing-runs") read = ReadCount(value, mTimingRuns) && mTimingRuns > 0;
-        else if (name == "output") mOutput = value;
-        else if (name == "raw") mRaw = value;
-        else if (name == "reference") mReference = value;
-        else if (name == "picture") mPicture = value;
-        if (!read) {
-            error = "bad value '" + value + "' for '" + argument + "'";
-            return false;
-        }
+void OcclusionOptions::Describe(CLI::App& app, Program program) {
+    using namespace CommandLine;
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--document", mDocument, "the resource document")
+        ->type_name("PATH")
+        ->required()
+        ->check(NonEmpty());
+    app.add_option("--poses", mPoses, "the file of camera poses")
+        ->type_name("FILE")
+        ->required()
+        ->check(NonEmpty());
+    app.add_option("--pose", mPose, "the pose to render")->type_name("NAME")->required()->check(NonEmpty());
+    app.add_option("--resources", mResources, "working folder while the document is read")
+        ->type_name("DIR")
+        ->check(NonEmpty());
+    const char* sizeText = program == Program::Reference
+                               ? "window size, 8 to 8192 each (default 1024x768)"
+                               : "window size; must be the reference's (default 1024x768)";
+    app.add_option_function<std::string>(
+           "--size", [this](const std::string& text) { mSize = ReadSize(text); }, sizeText)
+        ->type_name("WxH")
+        ->check(Size(kSmallestSide, kLargestSide));
+    if (program == Program::Reference) {
+        app.description("Traces the ground truth of the ambient occlusion at one pose of a document.");
+        app.add_option("--samples", mSamples, "rays per pixel (default 512)")
+            ->type_name("N")
+            ->check(WholeNumber(1, kMostCount));
+        app.add_option("--threads", mThreads, "tracing threads (default 0: every core)")
+            ->type_name("N")
+            ->check(WholeNumber(0, 4096));
+        app.add_option("--output", mOutput, "the reference as a 16-bit grey PNG")
+            ->type_name("PATH")
+            ->check(NonEmpty());
+        app.add_option("--raw", mRaw, "the reference as raw floats, for qx_ao_quality")
+            ->type_name("PATH")
+            ->check(NonEmpty());
+        return;
     }
-    if (mDocument.empty() || mPoses.empty() || mPose.empty()) {
-        error = "--document, --poses and --pose are needed";
-        return false;
-    }
-    return true;
+    app.description("Compares the engine's ambient occlusion at one pose with a traced reference.");
+    app.footer("Prints per method: Row: pose method SSIM MSE MSE/baseline band/interior open-floor ms");
+    app.add_option("--reference", mReference, "the raw reference qx_ao_reference wrote")
+        ->type_name("RAW")
+        ->required()
+        ->check(NonEmpty());
+    app.add_option("--timing-runs", mTimingRuns, "timed runs of each method's passes (default 5)")
+        ->type_name("N")
+        ->check(WholeNumber(1, kMostCount));
+    app.add_option("--picture", mPicture, "reference | low | high | baseline over their error maps")
+        ->type_name("PATH")
+        ->check(NonEmpty());
+}
+
+bool OcclusionOptions::Parse(Program program, const std::vector<std::string>& arguments,
+                             std::string& error) {
+    CLI::App app("", GetName(program));
+    Describe(app, program);
+    return CommandLine::Parse(app, arguments, mHelp, error);
+}
+
+std::string OcclusionOptions::GetUsage(Program program) {
+    CLI::App app("", GetName(program));
+    OcclusionOptions unused;
+    unused.Describe(app, program);
+    return app.help();
 }
 
 }  // namespace Qx::Occlusion

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "foundation/Vector2i.h"
 
 namespace Qx::Occlusion {
 
-// The command line of the occlusion quality programs (qx_ao_reference and
-// qx_ao_quality): `--name value` pairs; each program names the ones it takes.
+// The command line of the occlusion quality programs: the options both take
+// (the document, its pose and the size) and each one's own.
 struct OcclusionOptions {
+    enum class Program { Reference, Quality };
+
     std::string mDocument;
     std::string mResources;
     Vector2i mSize{1024, 768};
@@ -26,12 +30,16 @@ struct OcclusionOptions {
     std::string mPicture;
     bool mHelp = false;
 
-    // Reads the arguments after the program name, accepting only the
-    // options in `accepted` (names without the dashes). False with the
-    // reason in `error` for an unknown option, a bad value, or a missing
-    // --document, --poses or --pose.
-    bool Parse(const std::vector<std::string>& arguments, const std::vector<std::string>& accepted,
-               std::string& error);
+    // Reads the arguments after the program name, taking the options of
+    // `program` alone. False with the reason in `error` for an unknown
+    // option, a bad value or a missing option the program needs.
+    bool Parse(Program program, const std::vector<std::string>& arguments, std::string& error);
+
+    // The program's help text, made from its options' descriptions.
+    static std::string GetUsage(Program program);
+
+private:
+    void Describe(CLI::App& app, Program program);
 };
 
 }  // namespace Qx::Occlusion

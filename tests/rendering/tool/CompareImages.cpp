@@ -5,11 +5,11 @@
 // Without a reference only the probes are checked, which is how a new
 // reference is vetted before it is kept.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "tests/rendering/compare/ImageComparison.h"
 #include "tests/rendering/compare/Probes.h"
@@ -18,51 +18,50 @@
 namespace Qx::Test {
 namespace {
 
-const char* const kUsage =
-    "Usage: qx_image_compare --actual PNG [--name NAME] [--actual-record TXT]\n"
-    "       [--reference PNG --reference-record TXT] [--probes FILE] [--failures DIR]\n"
-    "       [--threshold N] [--max-changed-percent P] [--max-mean M]\n";
+// The command line, read by CLI11; empty texts stand for options not given.
+struct Options {
+    std::string mActual;
+    std::string mName = "picture";
+    std::string mActualRecord;
+    std::string mReference;
+    std::string mReferenceRecord;
+    std::string mProbes;
+    std::string mFailures;
+    Tolerance mTolerance;
 
-using Options = std::map<std::string, std::string>;
-
-bool ParseOptions(int argc, char** argv, Options& options) {
-    static const char* const kKnown[] = {"--actual", "--name", "--actual-record", "--reference",
-                                         "--reference-record", "--probes", "--failures",
-                                         "--threshold", "--max-changed-percent", "--max-mean"};
-    for (int i = 1; i < argc; i += 2) {
-        bool known = false;
-        for (const char* name : kKnown) known = known || argv[i] == std::string(name);
-        if (!known || i + 1 >= argc) return false;
-        options[argv[i]] = argv[i + 1];
+    void Describe(CLI::App& app) {
+        app.description(
+            "Compares a rendered picture with its reference and checks the scene's probe pixels.\n"
+            "Exits 0 when both hold, 1 when either fails, 2 for unusable arguments or inputs.");
+        app.add_option("--actual", mActual, "the rendered picture")->type_name("PNG")->required();
+        app.add_option("--name", mName, "the name the failure pictures take (default: picture)");
+        app.add_option("--actual-record", mActualRecord, "the renderer record of the picture")
+            ->type_name("TXT");
+        app.add_option("--reference", mReference, "the reference picture (none: probes only)")
+            ->type_name("PNG");
+        app.add_option("--reference-record", mReferenceRecord, "the renderer record of the reference")
+            ->type_name("TXT");
+        app.add_option("--probes", mProbes, "the probe pixels to check")->type_name("FILE");
+        app.add_option("--failures", mFailures, "where a failing picture and its difference go")
+            ->type_name("DIR");
+        app.add_option("--threshold", mTolerance.mThreshold,
+                       "a channel difference above this changes a pixel, 0 to 255 (default 24)")
+            ->check(CLI::Range(0, 255));
+        app.add_option("--max-changed-percent", mTolerance.mMaxChangedPercent,
+                       "changed pixels allowed, in percent (default 1)")
+            ->check(CLI::NonNegativeNumber);
+        app.add_option("--max-mean", mTolerance.mMaxMeanDifference,
+                       "largest mean channel difference allowed (default 2)")
+            ->check(CLI::NonNegativeNumber);
     }
-    return options.count("--actual") != 0;
-}
-
-bool ReadNumber(const Options& options, const char* name, double& value) {
-    auto found = options.find(name);
-    if (found == options.end()) return true;
-    char* end = nullptr;
-    value = std::strtod(found->second.c_str(), &end);
-    return end != found->second.c_str() && *end == 0 && value >= 0.0;
-}
-
-bool ReadTolerance(const Options& options, Tolerance& tolerance) {
-    double threshold = tolerance.mThreshold;
-    if (!ReadNumber(options, "--threshold", threshold) || threshold > 255.0 ||
-        !ReadNumber(options, "--max-changed-percent", tolerance.mMaxChangedPercent) ||
-        !ReadNumber(options, "--max-mean", tolerance.mMaxMeanDifference))
-        return false;
-    tolerance.mThreshold = unsigned(threshold);
-    return true;
-}
+};
 
 // Whether the reference's device is this one; said in the output either way.
 bool IsSameRenderer(const Options& options) {
     RendererRecord actual, reference;
     std::string error;
-    if (!options.count("--actual-record") || !options.count("--reference-record") ||
-        !actual.Load(options.at("--actual-record"), error) ||
-        !reference.Load(options.at("--reference-record"), error)) {
+    if (options.mActualRecord.empty() || options.mReferenceRecord.empty() ||
+        !actual.Load(options.mActualRecord, error) || !reference.Load(options.mReferenceRecord, error)) {
         std::printf("No renderer record to compare%s%s: comparing within the tolerance.\n",
                     error.empty() ? "" : ": ", error.c_str());
         return false;
@@ -81,9 +80,9 @@ bool IsSameRenderer(const Options& options) {
 
 void WriteFailurePictures(const Options& options, const RgbPicture& actual,
                           const RgbPicture* reference) {
-    if (!options.count("--failures")) return;
-    std::string folder = options.at("--failures");
-    std::string name = options.count("--name") ? options.at("--name") : "picture";
+    if (options.mFailures.empty()) return;
+    const std::string& folder = options.mFailures;
+    const std::string& name = options.mName;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     std::string actualPath = folder + "/" + name + "-actual.png";
@@ -101,12 +100,13 @@ int Fail(const char* message, const std::string& detail) {
     return 2;
 }
 
-int Run(const Options& options, const Tolerance& tolerance) {
+int Run(const Options& options) {
+    const Tolerance& tolerance = options.mTolerance;
     std::string error;
     RgbPicture actual;
-    if (!actual.Load(options.at("--actual"), error)) return Fail("", error);
+    if (!actual.Load(options.mActual, error)) return Fail("", error);
     Probes probes;
-    if (options.count("--probes") && !probes.Load(options.at("--probes"), error))
+    if (!options.mProbes.empty() && !probes.Load(options.mProbes, error))
         return Fail("", error);
     std::vector<std::string> probeFailures = probes.Check(actual);
     for (const std::string& failure : probeFailures) std::printf("FAILED %s\n", failure.c_str());
@@ -114,9 +114,9 @@ int Run(const Options& options, const Tolerance& tolerance) {
                 probes.GetList().size());
     bool passed = probeFailures.empty();
     RgbPicture reference;
-    bool hasReference = options.count("--reference") != 0;
+    bool hasReference = !options.mReference.empty();
     if (hasReference) {
-        if (!reference.Load(options.at("--reference"), error)) return Fail("", error);
+        if (!reference.Load(options.mReference, error)) return Fail("", error);
         bool exact = IsSameRenderer(options);
         ImageComparison comparison = ImageComparison::Compare(actual, reference, tolerance.mThreshold);
         bool matches = comparison.Passes(exact, tolerance);
@@ -132,8 +132,15 @@ int Run(const Options& options, const Tolerance& tolerance) {
 
 int main(int argc, char** argv) {
     Qx::Test::Options options;
-    Qx::Test::Tolerance tolerance;
-    if (!Qx::Test::ParseOptions(argc, argv, options) || !Qx::Test::ReadTolerance(options, tolerance))
-        return Qx::Test::Fail("bad arguments\n", Qx::Test::kUsage);
-    return Qx::Test::Run(options, tolerance);
+    CLI::App app("", "qx_image_compare");
+    options.Describe(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& failure) {
+        app.exit(failure);
+        return 2;
+    }
+    return Qx::Test::Run(options);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "foundation/Vector2i.h"
+
+// What the tools' command lines share on top of CLI11: the checks of their
+// values, worded alike, and one way to read the arguments into an App.
+namespace Qx::CommandLine {
+
+// A whole decimal number from low to high: no sign, no other characters.
+CLI::Validator WholeNumber(long low, long high);
+// Any text but the empty one, which a script passing an unset variable gives.
+CLI::Validator NonEmpty();
+// WIDTHxHEIGHT with each side a whole number from low to high.
+CLI::Validator Size(long low, long high);
+// The size in a text the Size check passed.
+Vector2i ReadSize(const std::string& text);
+
+// Reads the arguments that follow the program name. True when they were
+// read, `help` telling whether --help was among them; false with CLI11's
+// reason in `error`.
+bool Parse(CLI::App& app, const std::vector<std::string>& arguments, bool& help, std::string& error);
+
+}  // namespace Qx::CommandLine
