@@ -100,10 +100,21 @@ struct RowLayout {
     size_t stride;
 };
 
+int GetFilterFlag(PngSettings::RowFilter filter) {
+    static const int kFlags[] = {PNG_ALL_FILTERS, PNG_FILTER_NONE, PNG_FILTER_PAETH};
+    static_assert(sizeof(kFlags) / sizeof(kFlags[0]) == size_t(PngSettings::RowFilter::Paeth) + 1,
+                  "one libpng filter flag per row filter");
+    return kFlags[size_t(filter)];
+}
+
 // Like ReadImage, this frame holds nothing that a library error would leak.
 bool WriteImage(png_structp png, png_infop info, const byte* pixels, uint width, uint height,
-                const RowLayout& layout, std::vector<png_bytep>& rows) {
+                const RowLayout& layout, const PngSettings& settings, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
+    if (settings.mCompressionLevel >= 0) png_set_compression_level(png, settings.mCompressionLevel);
+    // Left alone, libpng picks its filters row by row.
+    if (settings.mFilter != PngSettings::RowFilter::Adaptive)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, GetFilterFlag(settings.mFilter));
     png_set_IHDR(png, info, width, height, layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The last row in memory is the file's top row.
@@ -115,7 +126,7 @@ bool WriteImage(png_structp png, png_infop info, const byte* pixels, uint width,
 }
 
 bool EncodeRows(const byte* pixels, uint width, uint height, const RowLayout& layout,
-                Memory& file) {
+                const PngSettings& settings, Memory& file) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbandonOnError, &LogWarning);
     if (!png) return false;
@@ -127,7 +138,7 @@ bool EncodeRows(const byte* pixels, uint width, uint height, const RowLayout& la
     std::vector<byte> bytes;
     std::vector<png_bytep> rows(height);
     png_set_write_fn(png, &bytes, &AppendToBuffer, &FlushNothing);
-    bool written = WriteImage(png, info, pixels, width, height, layout, rows);
+    bool written = WriteImage(png, info, pixels, width, height, layout, settings, rows);
     png_destroy_write_struct(&png, &info);
     if (!written || bytes.empty()) return false;
     byte* buffer = file.Resize(uint(bytes.size()));
@@ -165,19 +176,23 @@ bool DecodePng(const byte* data, uint size, const String&, CodecOutput& output) 
     return decoded;
 }
 
-bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file) {
+bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file,
+               const PngSettings& settings) {
     file.Release();
-    if (!pixels || (channels != 3 && channels != 4) || width == 0 || height == 0 ||
+    if (!pixels || (channels != 1 && channels != 3 && channels != 4) || width == 0 || height == 0 ||
         !CodecOutput::IsWithinBound(width, height, channels))
         return false;
-    const RowLayout layout{channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, 8,
-                           size_t(width) * channels};
-    return EncodeRows(pixels, width, height, layout, file);
+    const int colorType = channels == 1   ? PNG_COLOR_TYPE_GRAY
+                          : channels == 3 ? PNG_COLOR_TYPE_RGB
+                                          : PNG_COLOR_TYPE_RGB_ALPHA;
+    const RowLayout layout{colorType, 8, size_t(width) * channels};
+    return EncodeRows(pixels, width, height, layout, settings, file);
 }
 
-bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels) {
+bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels,
+             const PngSettings& settings) {
     Memory file;
-    return EncodePng(pixels, width, height, channels, file) && WriteFile(path, file);
+    return EncodePng(pixels, width, height, channels, file, settings) && WriteFile(path, file);
 }
 
 bool EncodePngGrey16(const ushort* values, uint width, uint height, Memory& file) {
@@ -192,7 +207,7 @@ bool EncodePngGrey16(const ushort* values, uint width, uint height, Memory& file
         bytes[2 * i + 1] = byte(values[i] & 0xFF);
     }
     const RowLayout layout{PNG_COLOR_TYPE_GRAY, 16, size_t(width) * 2};
-    return EncodeRows(bytes.data(), width, height, layout, file);
+    return EncodeRows(bytes.data(), width, height, layout, PngSettings(), file);
 }
 
 bool SavePngGrey16(const String& path, const ushort* values, uint width, uint height) {

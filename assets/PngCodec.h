@@ -12,13 +12,24 @@ namespace Qx::Codec {
 // are reduced to their high byte. The extension is not used.
 bool DecodePng(const byte* data, uint size, const String& extension, CodecOutput& output);
 
-// Encodes 8-bit pixels with 3 (RGB) or 4 (RGBA) channels, rows without
-// padding and the bottom row first, as the decoder hands them out. False, with
-// `file` released, for another channel count, an empty picture or one beyond
-// the decoder's bounds.
-bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file);
+// How the rows are compressed. The defaults are libpng's; the generator of
+// committed pictures fixes both, so the same pixels always give the same file.
+struct PngSettings {
+    enum class RowFilter { Adaptive, None, Paeth };
+    RowFilter mFilter = RowFilter::Adaptive;
+    // zlib's level from 0 to 9; -1 takes zlib's default.
+    int mCompressionLevel = -1;
+};
+
+// Encodes 8-bit pixels with 1 (grey), 3 (RGB) or 4 (RGBA) channels, rows
+// without padding and the bottom row first, as the decoder hands them out.
+// False, with `file` released, for another channel count, an empty picture
+// or one beyond the decoder's bounds.
+bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file,
+               const PngSettings& settings = PngSettings());
 // Encodes as above and writes the file; false when either step fails.
-bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels);
+bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels,
+             const PngSettings& settings = PngSettings());
 // Encodes one 16-bit grey value per pixel (for measured data that 8 bits
 // would band), bottom row first like the others. False, with `file`
 // released, for an empty picture or one beyond the decoder's bounds.

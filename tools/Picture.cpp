@@ -1,9 +1,9 @@
 #include "tools/Picture.h"
 
-#include <png.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "assets/PngCodec.h"
 
 namespace Qx {
 
@@ -20,27 +20,18 @@ const uint8_t* Picture::Get(unsigned x, unsigned y) const {
 }
 
 bool Picture::WritePng(const std::string& path, Filter filter) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    int colorType = mChannels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB;
-    bool written = false;
-    if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_compression_level(png, 9);
-        png_set_filter(png, 0, filter == Filter::Paeth ? PNG_FILTER_PAETH : PNG_FILTER_NONE);
-        png_set_IHDR(png, info, mWidth, mHeight, 8, colorType, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (unsigned y = 0; y < mHeight; ++y) {
-            png_write_row(png, const_cast<png_bytep>(Get(0, y)));
-        }
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && written;
+    // The engine's encoder takes the bottom row first.
+    std::vector<uint8_t> rows(mBytes.size());
+    const size_t stride = size_t(mWidth) * mChannels;
+    for (unsigned y = 0; y < mHeight; ++y)
+        std::copy_n(Get(0, y), stride, &rows[size_t(mHeight - 1 - y) * stride]);
+    Codec::PngSettings settings;
+    settings.mFilter = filter == Filter::Paeth ? Codec::PngSettings::RowFilter::Paeth
+                                               : Codec::PngSettings::RowFilter::None;
+    settings.mCompressionLevel = 9;
+    String file;
+    file = path.c_str();
+    return Codec::SavePng(file, rows.data(), mWidth, mHeight, mChannels, settings);
 }
 
 uint8_t ToByte(double value) {

@@ -289,20 +289,26 @@ TEST(PngCodecTest, LongestSideDecodesUpToTheBound) {
     }
 }
 
-// The encoder writes what the decoder reads back, in both channel counts,
-// with the bottom-row-first order kept.
+// The encoder writes what the decoder reads back, in every channel count and
+// with each row filter, with the bottom-row-first order kept.
 TEST(PngCodecTest, EncodedPicturesDecodeToTheSamePixels) {
+    using RowFilter = Codec::PngSettings::RowFilter;
     struct Case {
         uint channels;
         Format format;
+        RowFilter filter;
     };
-    for (const Case& c : {Case{3, Format::RGB}, Case{4, Format::RGBA}}) {
+    for (const Case& c : {Case{1, Format::Alpha, RowFilter::None}, Case{3, Format::RGB, RowFilter::Paeth},
+                          Case{4, Format::RGBA, RowFilter::Adaptive}}) {
         SCOPED_TRACE(c.channels);
+        Codec::PngSettings settings;
+        settings.mFilter = c.filter;
+        settings.mCompressionLevel = 9;
         const uint width = 5, height = 3;
         Bytes pixels(width * height * c.channels);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = byte(i * 29 + 3);
         Memory file;
-        ASSERT_TRUE(Codec::EncodePng(pixels.data(), width, height, c.channels, file));
+        ASSERT_TRUE(Codec::EncodePng(pixels.data(), width, height, c.channels, file, settings));
         Image image;
         ASSERT_TRUE(image.Load(file.GetBuffer(), file.GetSize()));
         EXPECT_EQ(image.GetWidth(), width);
@@ -322,7 +328,7 @@ TEST(PngCodecTest, EncoderRefusesShapesItCannotWrite) {
     const Case cases[] = {
         {"no pixels", nullptr, 2, 2, 3},     {"zero width", pixels.data(), 0, 2, 3},
         {"zero height", pixels.data(), 2, 0, 3}, {"two channels", pixels.data(), 2, 2, 2},
-        {"one channel", pixels.data(), 2, 2, 1}, {"beyond the bound", pixels.data(), 16385, 1, 3},
+        {"five channels", pixels.data(), 2, 2, 5}, {"beyond the bound", pixels.data(), 16385, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
