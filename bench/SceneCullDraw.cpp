@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/DeviceInfo.h"
 #include "render/BufferBindings.h"
+#include "render/DeviceInfo.h"
 #include "render/Engine.h"
 #include "render/GLApi.h"
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
-#include "tests/render/GLRecorder.h"
 #include "tests/support/CountingDevice.h"
+#include "tests/support/GLRecorder.h"
 
 namespace Qx {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/IApplication.h"
 #include "render/Engine.h"
 #include "scene/Core.h"
-#include "tests/render/GLRecorder.h"
+#include "tests/support/GLRecorder.h"
 
 namespace Qx::Fixture {
 

@@ -28,9 +28,9 @@ struct Motion {
 // Loads the scene, holds `buttons`, moves the mouse by (50, 20) or scrolls
 // `notches`, and lets the camera's controller run for 100 ms.
 Motion Drive(const std::vector<uint>& buttons, short notches) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("Scene.txt", kDocument);
-    Fixture::SteppedClock clock;
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("Scene.txt", kDocument);
+    Qx::Test::SteppedClock clock;
     TestApp app;
     EXPECT_TRUE(app.Load("Scene.txt"));
     Scene::Camera* camera = app.GetCamera();
@@ -96,8 +96,8 @@ TEST(TestAppCamera, DragsMoveAlongTheExpectedAxes) {
 }
 
 TEST(TestAppCamera, WithoutADefaultCameraTheMouseDoesNothing) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("Scene.txt", "Scene\n{\n Placeable = Default Camera\n}\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("Scene.txt", "Scene\n{\n Placeable = Default Camera\n}\n");
     TestApp app;
     EXPECT_TRUE(app.Load("Scene.txt"));
     EXPECT_EQ(app.GetCamera(), nullptr);

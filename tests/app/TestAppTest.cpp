@@ -52,7 +52,7 @@ TEST(TestApp, OtherKeysAndMouseEventsAreTakenWithoutChangingTheMode) {
 // A start that fails is reported, in the log beside the document as on
 // standard error, and Run says so instead of running frames.
 TEST(TestApp, RunFailsAndSaysWhyWithoutADocumentOrWithoutAWindow) {
-    Fixture::ScopedWorkingFolder folder;
+    Qx::Test::ScopedWorkingFolder folder;
     const std::string document = std::filesystem::current_path().string() + "/SSAO.txt";
     struct Case {
         const char* content;  // null: no document
@@ -65,21 +65,21 @@ TEST(TestApp, RunFailsAndSaysWhyWithoutADocumentOrWithoutAWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
-        if (c.content) Fixture::WriteFile("SSAO.txt", c.content);
+        if (c.content) Qx::Test::WriteFile("SSAO.txt", c.content);
         ResetLogForNewRun();
         TestApp app;
         EXPECT_FALSE(app.Run());
         EXPECT_FALSE(app.GetCore()->Update());
-        EXPECT_NE(Fixture::ReadFile("log.txt").find(c.logged), std::string::npos)
-            << Fixture::ReadFile("log.txt");
+        EXPECT_NE(Qx::Test::ReadFile("log.txt").find(c.logged), std::string::npos)
+            << Qx::Test::ReadFile("log.txt");
     }
 }
 
 // The steps the capture tool drives one by one refuse to run without a
 // window, whether the document is missing or opens none.
 TEST(TestApp, FramesDoNotRunWithoutAWindowFromTheDocument) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("NoWindow.txt", "Graphics\n{\n    Background Color = 1 0 0 1\n}\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("NoWindow.txt", "Graphics\n{\n    Background Color = 1 0 0 1\n}\n");
     struct Case {
         const char* document;
         bool loads;

@@ -21,7 +21,7 @@ protected:
         std::filesystem::create_directories("Resources/Fonts");
     }
 
-    Fixture::ScopedWorkingFolder mFolder;
+    Qx::Test::ScopedWorkingFolder mFolder;
 };
 
 TEST_F(FontFileTest, LookupTriesTheNameThenFontsThenResources) {
@@ -46,7 +46,7 @@ TEST_F(FontFileTest, LookupTriesTheNameThenFontsThenResources) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        for (const std::string& file : c.present) Fixture::WriteFile(file, "font");
+        for (const std::string& file : c.present) Qx::Test::WriteFile(file, "font");
         String path(c.asked);
         EXPECT_EQ(FindFontFile(path), c.found);
         EXPECT_STREQ(path.GetBuffer(), c.path);
@@ -55,7 +55,7 @@ TEST_F(FontFileTest, LookupTriesTheNameThenFontsThenResources) {
 }
 
 TEST_F(FontFileTest, LoadByNameKeepsTheResolvedPath) {
-    Fixture::WriteFile("Fonts/Sans.ttf", Qx::Test::DejaVuSans());
+    Qx::Test::WriteFile("Fonts/Sans.ttf", Qx::Test::DejaVuSans());
     GlyphAtlas atlas;
     ASSERT_TRUE(atlas.Load(String("Sans"), 15));
     EXPECT_STREQ(atlas.GetPath().GetBuffer(), "Fonts/Sans.ttf");
@@ -85,7 +85,7 @@ TEST_F(FontFileTest, BadFontFilesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture::WriteFile("Fonts/Bad.ttf", c.bytes);
+        Qx::Test::WriteFile("Fonts/Bad.ttf", c.bytes);
         GlyphAtlas atlas;
         EXPECT_FALSE(atlas.Load(String("Bad"), 15));
         EXPECT_EQ(atlas.GetPixels(), nullptr);

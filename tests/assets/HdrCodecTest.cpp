@@ -5,7 +5,7 @@
 
 #include "assets/Image.h"
 #include "tests/assets/ImageFixtures.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx {
 namespace {

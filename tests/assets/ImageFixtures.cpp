@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

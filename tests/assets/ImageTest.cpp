@@ -8,7 +8,7 @@
 #include "assets/Codec.h"
 #include "assets/Image.h"
 #include "tests/assets/ImageFixtures.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 namespace Qx {
@@ -77,7 +77,7 @@ TEST(ImageTest, BitsPerPixelFollowTheTextureFormats) {
 
 TEST(ImageTest, LoadedFileKeepsItsPathAfterRelease) {
     Qx::Test::LogCapture log;
-    Fixture::WriteFile("small.png", SmallPng());
+    Qx::Test::WriteFile("small.png", SmallPng());
     Image image;
     ASSERT_TRUE(image.Load(String("small.png")));
     EXPECT_STREQ(image.GetPath().GetBuffer(), "small.png");
@@ -94,8 +94,8 @@ TEST(ImageTest, LoadedFileKeepsItsPathAfterRelease) {
 
 TEST(ImageTest, UnreadableOrTinyFilesFailSilentlyAndKeepTheImage) {
     Qx::Test::LogCapture log;
-    Fixture::WriteFile("small.png", SmallPng());
-    Fixture::WriteFile("four.png", SmallPng().substr(0, 4));
+    Qx::Test::WriteFile("small.png", SmallPng());
+    Qx::Test::WriteFile("four.png", SmallPng().substr(0, 4));
     Image image;
     ASSERT_TRUE(image.Load(String("small.png")));
     for (const char* path : {"four.png", "missing.png", ""}) {
@@ -110,7 +110,7 @@ TEST(ImageTest, UnreadableOrTinyFilesFailSilentlyAndKeepTheImage) {
 
 TEST(ImageTest, GifFileIsReportedWithItsNameAndHeader) {
     Qx::Test::LogCapture log;
-    Fixture::WriteFile("anim.gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14));
+    Qx::Test::WriteFile("anim.gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14));
     Image image;
     EXPECT_FALSE(image.Load(String("anim.gif")));
     EXPECT_EQ(image.GetPixels(), nullptr);
@@ -152,7 +152,7 @@ TEST(ImageTest, EmptyBufferFailsWithoutALogLine) {
 
 TEST(ImageTest, BufferAfterAFailedFileIsNotReportedUnderThatFileName) {
     Qx::Test::LogCapture log;
-    Fixture::WriteFile("broken.png", "not a picture at all");
+    Qx::Test::WriteFile("broken.png", "not a picture at all");
     Image image;
     EXPECT_FALSE(image.Load(String("broken.png")));
     EXPECT_FALSE(image.Load("GIF89a", 6));
@@ -183,8 +183,8 @@ bool DecodeTestFormat(const byte* data, uint size, const String& extension, Code
 TEST(ImageTest, RegisteredCodecIsTriedAfterTheBuiltInsWithTheExtensionAsWritten) {
     Qx::Test::LogCapture log;
     Codec::Register("QXT", &DecodeTestFormat);
-    Fixture::WriteFile("picture.QxT", "QXTS!");
-    Fixture::WriteFile("other.png", SmallPng());
+    Qx::Test::WriteFile("picture.QxT", "QXTS!");
+    Qx::Test::WriteFile("other.png", SmallPng());
     Image image;
     ASSERT_TRUE(image.Load(String("picture.QxT")));
     EXPECT_STREQ(gSeenExtension.GetBuffer(), "QxT");

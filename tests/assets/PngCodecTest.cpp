@@ -6,7 +6,7 @@
 #include "assets/Image.h"
 #include "assets/PngCodec.h"
 #include "tests/assets/ImageFixtures.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 namespace Qx {
@@ -364,7 +364,7 @@ TEST(PngCodecTest, GreySixteenBitPicturesKeepTheirDepthAndOrder) {
 
 TEST(PngCodecTest, SavedFileLoadsAndAnUnwritablePathFails) {
     const Bytes pixels = {10, 20, 30, 40, 50, 60};
-    const std::string folder = Fixture::MakeTempFolder();
+    const std::string folder = Qx::Test::MakeTempFolder();
     const String path("%s", (folder + "/saved.png").c_str());
     ASSERT_TRUE(Codec::SavePng(path, pixels.data(), 2, 1, 3));
     Image image;

@@ -32,8 +32,8 @@ TEST(File, FilenameAndExtensionOfPaths) {
 }
 
 TEST(File, ExistenceAndWorkingDirectory) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("present.txt", "x");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("present.txt", "x");
     std::filesystem::create_directory("sub");
     EXPECT_TRUE(FileExists("present.txt"));
     EXPECT_FALSE(FileExists("absent.txt"));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TestFiles.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/Time.h"
+#include "tests/support/TestFiles.h"
 
 namespace Qx {
 namespace {
@@ -55,35 +55,35 @@ TEST_F(TimeTest, FrameRateIsFramesOfTheLastQuarterSecondTimesFour) {
 using LogTest = FakeClock;
 
 TEST_F(LogTest, LinesCarryTheClockRightAlignedAndTheFirstLineEmptiesTheFile) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("log.txt", "left over from an earlier run\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("log.txt", "left over from an earlier run\n");
     ResetLogForNewRun();
     Log("[OPENGL]  %s", "Device");
     gFakeNow += 1234;
     Log("          - Vendor: %d", 7);
     gFakeNow += 123456789;
     Log("%s", "");
-    EXPECT_EQ(Fixture::ReadFile("log.txt"),
+    EXPECT_EQ(Qx::Test::ReadFile("log.txt"),
               "[        0]: [OPENGL]  Device\n"
               "[     1234]:           - Vendor: 7\n"
               "[123458023]: \n");
 }
 
 TEST_F(LogTest, ASecondRunKeepsOnlyItsOwnLines) {
-    Fixture::ScopedWorkingFolder folder;
+    Qx::Test::ScopedWorkingFolder folder;
     ResetLogForNewRun();
     Log("first run");
     ResetLogForNewRun();
     Log("second run");
-    EXPECT_EQ(Fixture::ReadFile("log.txt"), "[        0]: second run\n");
+    EXPECT_EQ(Qx::Test::ReadFile("log.txt"), "[        0]: second run\n");
 }
 
 TEST_F(LogTest, LongMessagesAreNotTruncated) {
-    Fixture::ScopedWorkingFolder folder;
+    Qx::Test::ScopedWorkingFolder folder;
     ResetLogForNewRun();
     std::string message(5000, 'x');
     Log("%s|", message.c_str());
-    EXPECT_EQ(Fixture::ReadFile("log.txt"), "[        0]: " + message + "|\n");
+    EXPECT_EQ(Qx::Test::ReadFile("log.txt"), "[        0]: " + message + "|\n");
 }
 
 std::string gShown;

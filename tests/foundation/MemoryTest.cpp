@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "tests/support/TestFiles.h"
 #include "foundation/Memory.h"
+#include "tests/support/TestFiles.h"
 
 namespace Qx {
 namespace {
 
 TEST(Memory, LoadReadsWholeFilesInBinaryMode) {
-    const std::string folder = Fixture::MakeTempFolder();
+    const std::string folder = Qx::Test::MakeTempFolder();
     struct Case {
         const char* name;
         std::string bytes;
@@ -23,7 +23,7 @@ TEST(Memory, LoadReadsWholeFilesInBinaryMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder + "/" + c.name;
-        Fixture::WriteFile(path, c.bytes);
+        Qx::Test::WriteFile(path, c.bytes);
         Memory memory;
         ASSERT_TRUE(memory.Load(path.c_str()));
         ASSERT_EQ(memory.GetSize(), c.bytes.size());

@@ -109,6 +109,6 @@ std::string ChildProcess::DescribeEnd() const {
     return "killed by signal " + std::to_string(WTERMSIG(mStatus));
 }
 
-std::string ChildProcess::ReadOutput() const { return Fixture::ReadFile(mOutputFile); }
+std::string ChildProcess::ReadOutput() const { return Qx::Test::ReadFile(mOutputFile); }
 
 }  // namespace Qx::Testing

@@ -49,7 +49,7 @@ TEST_P(DemonstrationWithoutDocument, NamesThePathAndExitsWithANonZeroCode) {
     EXPECT_NE(output.find("cannot read the document \"" + document.string() + "\""),
               std::string::npos)
         << output;
-    EXPECT_NE(Fixture::ReadFile((document.parent_path() / "log.txt").string())
+    EXPECT_NE(Qx::Test::ReadFile((document.parent_path() / "log.txt").string())
                   .find("[WARNING] Could not read the document '" + document.string() + "'"),
               std::string::npos);
 }

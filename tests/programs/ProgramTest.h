@@ -32,7 +32,7 @@ constexpr std::chrono::seconds kStartLimit{60};
 // Each test gets a folder of its own for the programs' output and files.
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { mFolder = Fixture::MakeTempFolder(); }
+    void SetUp() override { mFolder = Qx::Test::MakeTempFolder(); }
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);

@@ -1,6 +1,6 @@
 #include "tests/render/FakeResources.h"
-#include "tests/render/GLRecording.h"
 #include "tests/render/RecordedController.h"
+#include "tests/support/GLRecording.h"
 
 namespace Qx::Test {
 namespace {

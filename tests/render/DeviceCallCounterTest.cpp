@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/DeviceCallCounter.h"
-#include "tests/render/GLRecorder.h"
+#include "tests/support/GLRecorder.h"
 
 namespace Qx::Test {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

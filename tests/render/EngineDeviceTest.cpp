@@ -6,7 +6,7 @@
 #include "render/Engine.h"
 #include "tests/render/FakeResources.h"
 #include "tests/render/GLContext.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

@@ -10,8 +10,8 @@
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
 #include "tests/assets/FontData.h"
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {
@@ -24,7 +24,7 @@ class EngineFontsTest : public testing::Test {
 protected:
     EngineFontsTest() {
         std::filesystem::create_directory("Fonts");
-        Fixture::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
+        Qx::Test::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
         OpenGL::ResetDeviceInfo();
         OpenGL::ResetBindings();
         mDevice.SetString(GL_VERSION, "2.1 Test");
@@ -93,9 +93,9 @@ TEST_F(EngineFontsTest, TheGraphicsSectionDescribesFontsAndGetsThemBack) {
 }
 
 TEST(ThreadFontRegistry, TwoThreadsAskingForOneNameGetOneFont) {
-    Fixture::ScopedWorkingFolder folder;
+    Qx::Test::ScopedWorkingFolder folder;
     std::filesystem::create_directory("Fonts");
-    Fixture::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
+    Qx::Test::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
     Engine engine;
     IFont* fonts[2] = {};
     std::thread first([&] { fonts[0] = engine.GetFont(String("DejaVuSans 15")); });

@@ -14,8 +14,8 @@
 #include "tests/render/CallCounting.h"
 #include "tests/render/DeviceState.h"
 #include "tests/render/FakeResources.h"
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

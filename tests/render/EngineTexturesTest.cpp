@@ -11,8 +11,8 @@
 #include "render/DeviceInfo.h"
 #include "render/Engine.h"
 #include "tests/render/FakeResources.h"
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

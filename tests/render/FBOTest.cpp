@@ -8,8 +8,8 @@
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
 #include "tests/render/FakeResources.h"
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/GLContext.h"
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
-#include "tests/render/GLEnumNames.h"
+#include "tests/support/GLEnumNames.h"
 
 namespace Qx::Test {
 

@@ -6,7 +6,7 @@
 
 #include "render/DeviceInfo.h"
 #include "render/GLApi.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

@@ -10,7 +10,7 @@
 #include "render/Engine.h"
 #include "tests/assets/FontData.h"
 #include "tests/render/GLContext.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(mContext.IsValid()) << mContext.Error();
         std::filesystem::create_directory("Fonts");
-        Fixture::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
+        Qx::Test::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
         const std::string& bytes = DejaVuSans();
         ASSERT_TRUE(mExpected.Load(bytes.data(), uint(bytes.size()), 48));
         ASSERT_EQ(mExpected.GetTextureSize(), 512u);

@@ -22,7 +22,7 @@ class GLFontTest : public testing::Test {
 protected:
     GLFontTest() {
         std::filesystem::create_directory("Fonts");
-        Fixture::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
+        Qx::Test::WriteFile("Fonts/DejaVuSans.ttf", DejaVuSans());
     }
 
     // The side of the atlas the face makes at that size.
@@ -32,7 +32,7 @@ protected:
         return atlas.Load(font.data(), uint(font.size()), pixelSize) ? atlas.GetTextureSize() : 0;
     }
 
-    Fixture::ScopedWorkingFolder mFolder;
+    Qx::Test::ScopedWorkingFolder mFolder;
 };
 
 TEST_F(GLFontTest, TheNameGivesFaceAndSize) {

@@ -7,7 +7,7 @@
 
 #include "render/Engine.h"
 #include "tests/render/FakeResources.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {
@@ -143,7 +143,7 @@ TEST_F(GLMaterialTest, RegistriesFindNamesIgnoringCaseAndDeletesKeepThem) {
     EXPECT_NE(mEngine.GetMaterial(Text("Stones")), material);
 
     material->SetDiffuse(Color(1, 2, 3, 4));
-    Fixture::WriteFile("lit.vert", "void main() {}\n");
+    Qx::Test::WriteFile("lit.vert", "void main() {}\n");
     shader->SetSource(Text("lit.vert"), false);
     auto* glShader = static_cast<OpenGL::GLShader*>(shader);
     EXPECT_TRUE(glShader->GetVertexPath().IsValid());

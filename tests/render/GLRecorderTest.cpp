@@ -1,4 +1,4 @@
-#include "tests/render/GLRecorder.h"
+#include "tests/support/GLRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "render/DeviceInfo.h"
 #include "render/GLShader.h"
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 namespace Qx::Test {
@@ -85,15 +85,15 @@ TEST_F(GLShaderTest, SourcesAreSearchedInOrder) {
     };
     mkdir("Shaders/Sub", 0755);
     for (const auto& c : cases) {
-        Fixture::WriteFile(c.file, "x");
+        Qx::Test::WriteFile(c.file, "x");
         EXPECT_EQ(std::string(GLShader::FindSource(Text(c.name), ".frag").GetBuffer()), c.expected);
     }
     EXPECT_FALSE(GLShader::FindSource(Text("Nowhere"), ".frag").IsValid());
 }
 
 TEST_F(GLShaderTest, AShaderFoundByNameIsNotWrittenBackUntilADocumentDescribesIt) {
-    Fixture::WriteFile("Shaders/Glow.vert", "void main() {}\n");
-    Fixture::WriteFile("Shaders/Glow.frag", "// Qx_FOR_EACH_LIGHT\n{}\n");
+    Qx::Test::WriteFile("Shaders/Glow.vert", "void main() {}\n");
+    Qx::Test::WriteFile("Shaders/Glow.frag", "// Qx_FOR_EACH_LIGHT\n{}\n");
     GLShader shader(Text("Glow"));
     EXPECT_EQ(std::string(shader.GetVertexPath().GetBuffer()), "Shaders/Glow.vert");
     EXPECT_FALSE(shader.IsSerializable());
@@ -128,7 +128,7 @@ TEST_F(GLShaderTest, CodeSetDirectlyLeavesNothingToWriteBack) {
 
 // No device call is needed to find that there is nothing to build.
 TEST_F(GLShaderTest, ShadersThatCannotBuildSayWhyOnceAndBindNothing) {
-    Fixture::WriteFile("Shaders/Open.frag", "void main() {\n// Qx_FOR_EACH_LIGHT\n{\n {\n}\n");
+    Qx::Test::WriteFile("Shaders/Open.frag", "void main() {\n// Qx_FOR_EACH_LIGHT\n{\n {\n}\n");
     GLShader open(Text("Open"));
     GLShader missing(Text("Missing"));
     for (int attempt = 0; attempt < 3; ++attempt) {

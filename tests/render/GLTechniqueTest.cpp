@@ -4,8 +4,8 @@
 
 #include "render/Engine.h"
 #include "render/GLTechnique.h"
-#include "tests/render/LogCapture.h"
 #include "tests/render/RecordedController.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

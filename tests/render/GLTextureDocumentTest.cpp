@@ -7,7 +7,7 @@
 #include "foundation/TreeNode.h"
 #include "render/GLTexture.h"
 #include "tests/render/ImageFiles.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

@@ -10,8 +10,8 @@
 #include "render/DeviceInfo.h"
 #include "render/TextureAnisotropy.h"
 #include "render/TextureFormats.h"
-#include "tests/render/GLRecorder.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/GLRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 namespace {

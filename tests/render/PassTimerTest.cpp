@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "render/PassTimer.h"
-#include "tests/render/GLRecorder.h"
+#include "tests/support/GLRecorder.h"
 
 namespace Qx {
 namespace {

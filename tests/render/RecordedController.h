@@ -11,8 +11,8 @@
 #include "render/DeviceInfo.h"
 #include "tests/render/CallCounting.h"
 #include "tests/render/DeviceState.h"
-#include "tests/render/GLRecorder.h"
 #include "tests/render/WithoutResources.h"
+#include "tests/support/GLRecorder.h"
 
 namespace Qx::Test {
 

@@ -39,7 +39,7 @@ void ShaderOnDevice::TearDown() {
 }
 
 void ShaderOnDevice::WriteShader(const std::string& file, const std::string& text) {
-    Fixture::WriteFile("Shaders/" + file, text);
+    Qx::Test::WriteFile("Shaders/" + file, text);
 }
 
 OpenGL::GLShader* ShaderOnDevice::MakeShader(const std::string& name, const std::string& fragment) {

@@ -7,7 +7,7 @@
 
 #include "render/Engine.h"
 #include "tests/render/GLContext.h"
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Test {
 

@@ -144,9 +144,9 @@ TEST(Probes, MalformedLinesAreRefusedWithTheirNumber) {
 }
 
 TEST(Probes, FilesMustListAtLeastOneProbe) {
-    const std::string folder = Fixture::MakeTempFolder();
-    Fixture::WriteFile(folder + "/comments.txt", "// nothing fixed yet\n\n");
-    Fixture::WriteFile(folder + "/one.txt", "1 2 3 4 5\n");
+    const std::string folder = Qx::Test::MakeTempFolder();
+    Qx::Test::WriteFile(folder + "/comments.txt", "// nothing fixed yet\n\n");
+    Qx::Test::WriteFile(folder + "/one.txt", "1 2 3 4 5\n");
     struct Case {
         const char* name;
         bool loads;
@@ -204,7 +204,7 @@ TEST(RendererRecord, ReadsBothLinesAndComparesThem) {
 }
 
 TEST(RgbPicture, LoadsRgbAndRgbaFilesAndRefusesOthers) {
-    const std::string folder = Fixture::MakeTempFolder();
+    const std::string folder = Qx::Test::MakeTempFolder();
     const RgbPicture expected = Pattern();
     ASSERT_TRUE(expected.Save(folder + "/rgb.png"));
     std::vector<byte> rgba;
@@ -223,7 +223,7 @@ TEST(RgbPicture, LoadsRgbAndRgbaFilesAndRefusesOthers) {
         EXPECT_EQ(ImageComparison::Compare(loaded, expected, 0).mMaxDifference, 0u);
         EXPECT_TRUE(ImageComparison::Compare(loaded, expected, 0).mSizesMatch);
     }
-    Fixture::WriteFile(folder + "/text.png", "not a picture at all");
+    Qx::Test::WriteFile(folder + "/text.png", "not a picture at all");
     for (const char* name : {"/missing.png", "/text.png"}) {
         RgbPicture loaded;
         std::string error;

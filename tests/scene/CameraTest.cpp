@@ -7,8 +7,8 @@
 #include "foundation/TreeNode.h"
 #include "scene/Camera.h"
 #include "scene/Root.h"
-#include "tests/support/SteppedClock.h"
 #include "tests/scene/SceneFixtures.h"
+#include "tests/support/SteppedClock.h"
 
 namespace Qx::Scene {
 namespace {
@@ -19,7 +19,7 @@ using Fixture::ExpectNear;
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfSqrt2 = 0.70710678f;
 
-using Fixture::SteppedClock;
+using Qx::Test::SteppedClock;
 
 // The point the camera orbits: the dolly distance in front of it.
 Vector3f Pivot(const Camera& camera) {

@@ -140,8 +140,8 @@ TEST(Core, ClosingTheWindowEndsTheNextUpdate) {
 }
 
 TEST(Core, InitFailsOnlyWhenTheDocumentCannotBeLoaded) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("doc.txt", "Delta = 4\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("doc.txt", "Delta = 4\n");
     CoreBench bench;
     EXPECT_FALSE(bench.core->Init("missing.txt"));
     EXPECT_TRUE(bench.core->Init("doc.txt"));
@@ -152,8 +152,8 @@ TEST(Core, InitFailsOnlyWhenTheDocumentCannotBeLoaded) {
 // core's destructor waits for it, so its sections are all read before the
 // core goes away.
 TEST(ThreadCoreScripts, ExecuteCountsTheThreadAtOnceAndTheDestructorWaitsForIt) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("slow.txt", "Wait = 300\nFromScript = 1\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("slow.txt", "Wait = 300\nFromScript = 1\n");
     CoreBench bench;
     bench.Read("Execute = slow.txt\n");
     EXPECT_EQ(Core::GetRunningScripts(), 1u);
@@ -164,9 +164,9 @@ TEST(ThreadCoreScripts, ExecuteCountsTheThreadAtOnceAndTheDestructorWaitsForIt) 
 }
 
 TEST(ThreadCoreScripts, OnlyValidScriptsStartAndAreWrittenBack) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("quick.txt", "Epsilon = 5\n");
-    Fixture::WriteFile("empty.txt", "// nothing here\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("quick.txt", "Epsilon = 5\n");
+    Qx::Test::WriteFile("empty.txt", "// nothing here\n");
     CoreBench bench;
     bench.Read(
         "Script = Named { Source = quick.txt }\n"
@@ -181,16 +181,16 @@ TEST(ThreadCoreScripts, OnlyValidScriptsStartAndAreWrittenBack) {
 // The scene's child lists are locked on every walk, so a script thread may
 // add objects while the main thread keeps updating and culling the tree.
 TEST(ThreadCoreScripts, AScriptAddsObjectsWhileFramesRun) {
-    Fixture::ScopedWorkingFolder folder;
+    Qx::Test::ScopedWorkingFolder folder;
     // Each model's file makes its reading pause before its placement is
     // read, so frames run while new objects are half read.
-    Fixture::WriteFile("pause.txt", "xQ// a model file that only waits\nWait = 2\n");
+    Qx::Test::WriteFile("pause.txt", "xQ// a model file that only waits\nWait = 2\n");
     std::string script = "Scene\n{\n";
     for (int i = 0; i < 20; ++i) {
         script += " Model = Added " + std::to_string(i) +
                   "\n {\n  Source = pause.txt\n  Position = 1 2 3\n  Scale = 2\n }\n";
     }
-    Fixture::WriteFile("grow.txt", script + "}\n");
+    Qx::Test::WriteFile("grow.txt", script + "}\n");
     CoreBench bench;
     Scene::Root* root = bench.core->GetRoot();
     Frustum everything;
@@ -209,8 +209,8 @@ TEST(ThreadCoreScripts, AScriptAddsObjectsWhileFramesRun) {
 }
 
 TEST(Core, SerializeToWritesTheSectionsInOrder) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("quick.txt", "Zeta = 6\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("quick.txt", "Zeta = 6\n");
     CoreBench bench;
     bench.Read("Script = Named { Source = quick.txt }\nExecute = Named\n");
     TreeNode out;

@@ -39,7 +39,7 @@ TEST(DocumentNesting, AModelFileThatLoadsItselfStopsAtTheBoundAndSaysSoOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SceneBench bench;
-        Fixture::WriteFile("self.txt", SelfLoadingFile(c.models));
+        Qx::Test::WriteFile("self.txt", SelfLoadingFile(c.models));
         bench.Read("Scene\n{\nModel = Loop\n{\nSource = self.txt\n}\n}\n");
         EXPECT_EQ(bench.log.Lines(), Entries{kStopped});
         for (const std::string& name : c.models) {
@@ -57,8 +57,8 @@ TEST(DocumentNesting, AModelFileThatLoadsItselfStopsAtTheBoundAndSaysSoOnce) {
 
 TEST(DocumentNesting, EachOutermostDocumentReportsItsOwnStop) {
     SceneBench bench;
-    Fixture::WriteFile("self.txt", SelfLoadingFile({"Loop"}));
-    Fixture::WriteFile("plain.txt", "Plain = 1\n");
+    Qx::Test::WriteFile("self.txt", SelfLoadingFile({"Loop"}));
+    Qx::Test::WriteFile("plain.txt", "Plain = 1\n");
     // Loading another file in between makes the model read self.txt anew.
     bench.Read("Scene\n{\nModel = Loop\n{\nSource = self.txt\nSource = plain.txt\nSource = self.txt\n}\n}\n");
     EXPECT_EQ(bench.log.Lines(), (Entries{kStopped, kStopped}));
@@ -76,7 +76,7 @@ bool WaitForScripts() {
 
 TEST(ThreadDocumentNesting, AScriptThatStartsItselfStopsAtTheBound) {
     SceneBench bench;
-    Fixture::WriteFile("self.txt", "Tick = 1\nExecute = self.txt\n");
+    Qx::Test::WriteFile("self.txt", "Tick = 1\nExecute = self.txt\n");
     bench.Read("Execute = self.txt\n");
     ASSERT_TRUE(WaitForScripts());
     EXPECT_EQ(Count(bench.journal.Entries(), "app section Tick 1"), long(DocumentDepth::kMaxDepth));

@@ -12,8 +12,8 @@
 #include "scene/Root.h"
 #include "tests/platform/FakeGraphics.h"
 #include "tests/render/FakeResources.h"
-#include "tests/support/SteppedClock.h"
 #include "tests/scene/SceneFixtures.h"
+#include "tests/support/SteppedClock.h"
 
 namespace Qx::Scene {
 namespace {
@@ -127,7 +127,7 @@ protected:
         return false;
     }
 
-    Fixture::SteppedClock mClock;
+    Qx::Test::SteppedClock mClock;
     SpriteGraphics mGraphics;
     Core mCore{nullptr, nullptr, &mGraphics, nullptr};
     Root* mRoot = mCore.GetRoot();

@@ -8,8 +8,8 @@
 #include "foundation/TreeNode.h"
 #include "scene/Mesh.h"
 #include "tests/render/FakeResources.h"
-#include "tests/render/LogCapture.h"
 #include "tests/scene/RecordingGraphics.h"
+#include "tests/support/LogCapture.h"
 
 namespace Qx::Fixture {
 

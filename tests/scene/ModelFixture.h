@@ -11,9 +11,9 @@
 #include "scene/Model.h"
 #include "scene/Root.h"
 #include "tests/render/FakeResources.h"
-#include "tests/render/LogCapture.h"
 #include "tests/scene/FakeEngineParts.h"
 #include "tests/scene/RecordingGraphics.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 namespace Qx::Fixture {

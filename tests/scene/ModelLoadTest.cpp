@@ -34,7 +34,7 @@ TEST(ModelFiles, AreReadByMagicOrByExtension) {
         SCOPED_TRACE(c.name);
         SceneBench bench;
         std::string path = *c.file ? c.file : "missing.txt";
-        if (*c.file) Fixture::WriteFile(path, c.content);
+        if (*c.file) Qx::Test::WriteFile(path, c.content);
         bench.Read("Scene\n{\nModel = Teapot\n{\nSource = " + path + "\n}\n}\n");
         Scene::Model* model = bench.GetModel("Teapot");
         ASSERT_NE(model, nullptr);
@@ -45,7 +45,7 @@ TEST(ModelFiles, AreReadByMagicOrByExtension) {
 
 TEST(ModelFiles, CarryMeshesAndOtherSectionsToTheCoreAndLimbsToTheModel) {
     SceneBench bench;
-    Fixture::WriteFile("set.txt", std::string(Fixture::kTriangleMesh) +
+    Qx::Test::WriteFile("set.txt", std::string(Fixture::kTriangleMesh) +
                                       "Extra = 1\n"
                                       "Model\n{\n"
                                       "Limb = Body\n{\nMesh = Tri\nMaterial = Stone\n}\n"
@@ -67,8 +67,8 @@ TEST(ModelFiles, CarryMeshesAndOtherSectionsToTheCoreAndLimbsToTheModel) {
 
 TEST(ModelFiles, ASourceNamedAgainIsNotReadAgain) {
     SceneBench bench;
-    Fixture::WriteFile("a.txt", "Counted = a\n");
-    Fixture::WriteFile("b.txt", "Counted = b\n");
+    Qx::Test::WriteFile("a.txt", "Counted = a\n");
+    Qx::Test::WriteFile("b.txt", "Counted = b\n");
     bench.Read(
         "Scene\n{\nModel = Teapot\n{\nSource = a.txt\nSource = A.TXT\n}\n}\n"
         "Scene\n{\nModel = Teapot\n{\nSource = a.txt\nSource = b.txt\nSource = a.txt\n}\n}\n");
@@ -79,7 +79,7 @@ TEST(ModelFiles, ASourceNamedAgainIsNotReadAgain) {
 
 TEST(ModelFiles, AreWrittenBackAsTheirSourceAndTheirLimbs) {
     SceneBench bench;
-    Fixture::WriteFile("body.txt", kModelFile);
+    Qx::Test::WriteFile("body.txt", kModelFile);
     bench.Read("Scene\n{\nModel = Teapot\n{\nSource = body.txt\n"
                "Limb = Lid\n{\nMesh = Lid Mesh\nMaterial = Glaze\n}\n}\n}\n");
     TreeNode out;

@@ -15,8 +15,8 @@ void ReadSection(TreeNode& section, const char* text) {
 }
 
 TEST(Script, LoadsItsDocumentFromSourceAndWritesBackOnlyThen) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("intro.txt", "Wait = 1\nExtra = 2\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("intro.txt", "Wait = 1\nExtra = 2\n");
     struct Case {
         const char* name;
         const char* section;  // children of the "Script" section
@@ -51,8 +51,8 @@ TEST(Script, LoadsItsDocumentFromSourceAndWritesBackOnlyThen) {
 }
 
 TEST(Script, AnUnloadableSourceLeavesThePreviousDocumentReleased) {
-    Fixture::ScopedWorkingFolder folder;
-    Fixture::WriteFile("intro.txt", "Wait = 1\n");
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("intro.txt", "Wait = 1\n");
     Script script("intro.txt");
     ASSERT_TRUE(script.IsValid());
     TreeNode section;

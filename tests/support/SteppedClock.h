@@ -2,7 +2,7 @@
 
 #include "foundation/Time.h"
 
-namespace Qx::Fixture {
+namespace Qx::Test {
 
 // Replaces the engine clock by one the test steps by hand, so time-driven
 // behaviour (camera damping, fades) is checked millisecond for millisecond;
@@ -29,4 +29,4 @@ private:
     static inline uint sMilliseconds = 0;
 };
 
-}  // namespace Qx::Fixture
+}  // namespace Qx::Test

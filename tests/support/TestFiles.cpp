@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace Qx::Fixture {
+namespace Qx::Test {
 
 std::string MakeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qx-test-XXXXXX").string();
@@ -38,4 +38,4 @@ ScopedWorkingFolder::~ScopedWorkingFolder() {
     std::filesystem::remove_all(mPath, ignored);
 }
 
-}  // namespace Qx::Fixture
+}  // namespace Qx::Test

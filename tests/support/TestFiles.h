@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Qx::Fixture {
+namespace Qx::Test {
 
 // A fresh folder for one test program's files, removed at exit.
 std::string MakeTempFolder();
@@ -23,4 +23,4 @@ private:
     std::string mPath;
 };
 
-}  // namespace Qx::Fixture
+}  // namespace Qx::Test

@@ -92,7 +92,7 @@ TEST(ModelFiles, EveryFileStartsWithACommentAndLoads) {
     ASSERT_EQ(paths.size(), 7u);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(Fixture::ReadFile(path).rfind("// ", 0), 0u);
+        EXPECT_EQ(Qx::Test::ReadFile(path).rfind("// ", 0), 0u);
         TreeNode document;
         EXPECT_TRUE(document.Load(String("%s", path.c_str())));
     }

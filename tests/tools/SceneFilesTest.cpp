@@ -18,7 +18,7 @@ const std::string kResources = QX_RESOURCES_DIR;
 class SceneFilesTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        sFolder = new std::string(Fixture::MakeTempFolder());
+        sFolder = new std::string(Qx::Test::MakeTempFolder());
         sFiles = new SceneFiles();
         sWritten = sFiles->Write(*sFolder);
     }
@@ -50,8 +50,8 @@ TEST_F(SceneFilesTest, ReproducesEveryCommittedFileByteForByte) {
     ASSERT_EQ(sFiles->GetWritten().size(), 15u);
     for (const SceneFiles::Written& file : sFiles->GetWritten()) {
         SCOPED_TRACE(file.mPath);
-        std::string generated = Fixture::ReadFile(*sFolder + "/" + file.mPath);
-        std::string committed = Fixture::ReadFile(kResources + "/" + file.mPath);
+        std::string generated = Qx::Test::ReadFile(*sFolder + "/" + file.mPath);
+        std::string committed = Qx::Test::ReadFile(kResources + "/" + file.mPath);
         EXPECT_EQ(generated.size(), committed.size());
         EXPECT_EQ(FirstDifference(generated, committed), generated.size())
             << "regenerate with qx_scene_generator Resources, or undo the hand edit";
@@ -118,9 +118,9 @@ TEST_F(SceneFilesTest, NormalMapHoldsUnitNormals) {
 }
 
 TEST(SceneFilesFailure, UnwritableFolderNamesTheFirstFile) {
-    std::string folder = Fixture::MakeTempFolder();
+    std::string folder = Qx::Test::MakeTempFolder();
     // A file where the Textures folder should be.
-    Fixture::WriteFile(folder + "/Textures", "not a folder");
+    Qx::Test::WriteFile(folder + "/Textures", "not a folder");
     SceneFiles files;
     EXPECT_FALSE(files.Write(folder));
     EXPECT_EQ(files.GetFailure(), folder + "/Textures/checker.png");

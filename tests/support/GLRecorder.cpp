@@ -1,11 +1,11 @@
-#include "tests/render/GLRecorder.h"
+#include "tests/support/GLRecorder.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
-#include "tests/render/GLRecording.h"
+#include "tests/support/GLRecording.h"
 
 namespace Qx::Test {
 

@@ -1,4 +1,4 @@
-#include "tests/render/GLRecording.h"
+#include "tests/support/GLRecording.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tests/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <sstream>
 
@@ -31,7 +31,7 @@ LogCapture::~LogCapture() {
 
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> lines;
-    std::string content = Fixture::ReadFile("log.txt");
+    std::string content = Qx::Test::ReadFile("log.txt");
     if (content == "<missing>") return lines;
     std::istringstream stream(content);
     std::string line;

@@ -1,4 +1,4 @@
-#include "tests/render/GLEnumNames.h"
+#include "tests/support/GLEnumNames.h"
 
 #include <cstdio>
 #include <map>

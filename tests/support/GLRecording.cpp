@@ -1,8 +1,8 @@
-#include "tests/render/GLRecording.h"
+#include "tests/support/GLRecording.h"
 
 #include <cstdio>
 
-#include "tests/render/GLEnumNames.h"
+#include "tests/support/GLEnumNames.h"
 
 namespace Qx::Test::Recording {
 

@@ -22,7 +22,7 @@ public:
     const std::vector<std::string>& Messages() const;
 
 private:
-    Fixture::ScopedWorkingFolder mFolder;
+    Qx::Test::ScopedWorkingFolder mFolder;
 };
 
 }  // namespace Qx::Test
