@@ -70,9 +70,19 @@ public:
     // A copy taken under the lock, its sphere brought up to date, so culling
     // on one thread never sees a list half read on another.
     Bounds GetBounds();
-    // Changes whenever the bounds do: a copy taken under an older number is
-    // stale. Reading it takes no lock, so a cull can keep its copy.
-    uint GetBoundsVersion() const { return mBoundsVersion.load(std::memory_order_acquire); }
+    // The bounds for culling: a copy kept for the culling thread and taken
+    // again, under the lock, only when the bounds changed since. Every model
+    // of the mesh culls against this one copy, so a frame's cull reads one
+    // set of bounds per mesh rather than one per model. Called by the
+    // culling thread alone.
+    Bounds& GetCullBounds() {
+        const uint version = mBoundsVersion.load(std::memory_order_acquire);
+        if (version != mCullBoundsVersion) {
+            mCullBounds = GetBounds();
+            mCullBoundsVersion = version;
+        }
+        return mCullBounds;
+    }
 
 private:
     bool ReadSection(const TreeNode& section);
@@ -106,7 +116,10 @@ private:
     bool mIndicesChecked = false;
     IGraphics* mGraphics = nullptr;
     Bounds mBounds;
+    // Counted up whenever the bounds change.
     std::atomic<uint> mBoundsVersion{0};
+    Bounds mCullBounds;
+    uint mCullBoundsVersion = ~0u;
     // The graphics the mesh's buffers were uploaded to and checked for,
     // once they can be drawn; they never change afterwards (a mesh with
     // primitives reads no new lists).

@@ -60,14 +60,8 @@ inline uint Model::CullLimbs(const CullParams& params) {
         LimbView& view = GetLimbView(i);
         view.mTechniqueMask = 0;
         if (!view.mMesh || !view.mMaterial || !params.mFrustum) continue;
-        // The mesh's lock is taken only when its bounds changed.
-        uint version = view.mMesh->GetBoundsVersion();
-        if (version != view.mBoundsVersion) {
-            view.mBounds = view.mMesh->GetBounds();
-            view.mBoundsVersion = version;
-        }
-        if (!params.mFrustum->IsVisible(view.mBounds, mAbsolutePosition, mAbsoluteRotation,
-                                        mAbsoluteScale))
+        if (!params.mFrustum->IsVisible(view.mMesh->GetCullBounds(), mAbsolutePosition,
+                                        mAbsoluteRotation, mAbsoluteScale))
             continue;
         view.mTechniqueMask = view.mMaterial->GetTechniqueMask();
         if (view.mTechniqueMask == 0) continue;

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "foundation/Array.h"
-#include "foundation/Bounds.h"
 #include "foundation/Matrix44.h"
 #include "foundation/NamedPointerArray.h"
 #include "foundation/String.h"
@@ -62,13 +61,11 @@ protected:
 
 private:
     // What the rendering thread culls and draws of one limb: its mesh and
-    // material, the mesh's bounds as of their version, and the material's
-    // technique mask while the limb passed this frame's culling, else 0.
+    // material, and the material's technique mask while the limb passed this
+    // frame's culling, else 0.
     struct LimbView {
         Mesh* mMesh = nullptr;
         IMaterial* mMaterial = nullptr;
-        Bounds mBounds;
-        uint mBoundsVersion = ~0u;
         uint mTechniqueMask = 0;
     };
 
