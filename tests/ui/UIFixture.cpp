@@ -38,6 +38,11 @@ std::string TestSkin() {
     return text + "}\n";
 }
 
+std::string Rect(int x, int y, int width, int height) {
+    return "Left = 0 " + std::to_string(x) + "\nTop = 0 " + std::to_string(y) + "\nRight = 0 " +
+           std::to_string(x + width) + "\nBottom = 0 " + std::to_string(y + height) + "\n";
+}
+
 UITest::UITest() { mUI.OnResize(Vector2i(640, 480)); }
 
 void UITest::Load(const std::string& text) { LoadDocument("UI\n{\n" + text + "\n}\n"); }
@@ -54,8 +59,14 @@ void UITest::LoadDocument(const std::string& text) {
     Frame();
 }
 
+void UITest::FrameAt(uint milliseconds) {
+    ASSERT_GE(milliseconds, mNow);
+    Frame(milliseconds - mNow);
+}
+
 void UITest::Frame(uint milliseconds) {
     mClock.Advance(milliseconds);
+    mNow += milliseconds;
     mUI.Update();
     mUI.Draw();
 }

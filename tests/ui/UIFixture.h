@@ -17,6 +17,8 @@ namespace Qx::Test {
 // face the widgets look up, mostly 16 x 16; buttons and windows have a
 // border of 4, lists and inputs 3, the highlight an overhang of 2.
 std::string TestSkin();
+// Absolute anchors for the rectangle, one key a line.
+std::string Rect(int x, int y, int width, int height);
 
 // The UI on stand-in graphics, 640 x 480, driven frame by frame with the
 // stepped clock and synthesized input.
@@ -30,6 +32,8 @@ protected:
     void LoadDocument(const std::string& text);
     // Advances the clock, then updates and draws once.
     void Frame(uint milliseconds = 16);
+    // Runs one frame at this many milliseconds after the fixture started.
+    void FrameAt(uint milliseconds);
 
     bool Move(int x, int y);
     bool Press(int x, int y, uint key = Key::MouseLeft);
@@ -52,6 +56,7 @@ protected:
     }
 
     Fixture::SteppedClock mClock;
+    uint mNow = 0;
     UIGraphics mGraphics;
     UI::Engine mUI{&mGraphics};
     Vector2i mMouse;
