@@ -56,7 +56,8 @@ void UITest::LoadDocument(const std::string& text) {
             break;
         }
     }
-    Frame();
+    // New frames fade in over 0.15 s.
+    Frame(200);
 }
 
 void UITest::FrameAt(uint milliseconds) {

@@ -26,7 +26,8 @@ class UITest : public testing::Test {
 protected:
     UITest();
 
-    // Reads `text` as the content of a "UI" section and runs one frame.
+    // Reads `text` as the content of a "UI" section and runs a frame of
+    // 200 ms, long enough for new frames to finish fading in.
     void Load(const std::string& text);
     // Reads a whole document and hands its first "UI" section to the root.
     void LoadDocument(const std::string& text);
