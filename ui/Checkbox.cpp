@@ -6,6 +6,14 @@ namespace {
 constexpr Button::FaceNames kCheckboxFaces = {"Checkbox: Disabled", "Checkbox: Unchecked", "Checkbox: Highlighted",
                                               "Checkbox: Checked"};
 
+// Sets the anchor, raising the region's flag only when it moves.
+void Place(Region& region, Anchor Region::*side, Anchor anchor) {
+    Anchor& current = region.*side;
+    if (current.mRelative == anchor.mRelative && current.mAbsolute == anchor.mAbsolute) return;
+    current = anchor;
+    region.mRectChanged = true;
+}
+
 }  // namespace
 
 Checkbox::Checkbox() {
@@ -14,26 +22,16 @@ Checkbox::Checkbox() {
     mLabel.SetAlignment(Label::Left);
 }
 
+// The box is placed at every layout, so a change of alignment moves it too.
 bool Checkbox::OnLayout(bool changed) {
-    if (changed) {
-        float side = mRegion.GetPixelHeight();
-        Region& box = mBackground.GetRegion();
-        Region& caption = mLabel.GetRegion();
-        // All four anchors are set, so changing the alignment moves the box.
-        if (mLabel.GetAlignment() == Label::Right) {
-            box.mLeft = Anchor(1.0f, -side);
-            box.mRight = Anchor(1.0f, 0.0f);
-            caption.mLeft = Anchor(0.0f, 0.0f);
-            caption.mRight = Anchor(1.0f, -side);
-        } else {
-            box.mLeft = Anchor(0.0f, 0.0f);
-            box.mRight = Anchor(0.0f, side);
-            caption.mLeft = Anchor(0.0f, side);
-            caption.mRight = Anchor(1.0f, 0.0f);
-        }
-        box.mRectChanged = true;
-        caption.mRectChanged = true;
-    }
+    float side = mRegion.GetPixelHeight();
+    Region& box = mBackground.GetRegion();
+    Region& caption = mLabel.GetRegion();
+    bool right = mLabel.GetAlignment() == Label::Right;
+    Place(box, &Region::mLeft, right ? Anchor(1.0f, -side) : Anchor(0.0f, 0.0f));
+    Place(box, &Region::mRight, right ? Anchor(1.0f, 0.0f) : Anchor(0.0f, side));
+    Place(caption, &Region::mLeft, right ? Anchor(0.0f, 0.0f) : Anchor(0.0f, side));
+    Place(caption, &Region::mRight, right ? Anchor(1.0f, -side) : Anchor(1.0f, 0.0f));
     mBackground.Update(mRegion, changed);
     mLabel.Update(mRegion, changed);
     return false;
