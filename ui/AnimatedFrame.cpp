@@ -25,6 +25,9 @@ bool AnimatedFrame::OnUpdate(bool) {
         if (t > 1.0f) t = 1.0f;
     }
     mFadeCurrent = (1.0f - t) * mFadeStart + t * target;
+    // The clock's float seconds may leave the last step a hair short: a
+    // value this close is the target, so the fade ends exactly on it.
+    if (std::fabs(target - mFadeCurrent) <= 0.000001f) mFadeCurrent = target;
     mRegion.mEffectiveAlpha = mFadeCurrent * mRegion.mParentAlpha;
     return true;
 }

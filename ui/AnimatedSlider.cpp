@@ -26,6 +26,8 @@ bool AnimatedSlider::OnLayout(bool) {
         if (t > 1.0f) t = 1.0f;
     }
     mValue = (1.0f - t) * mStartValue + t * mTargetValue;
+    // A value this close is the target, so the glide ends exactly on it.
+    if (std::fabs(mTargetValue - mValue) <= 0.000001f) mValue = mTargetValue;
     RaiseValueChange();
     return true;
 }
