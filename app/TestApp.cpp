@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/Thread.h"
+#include "foundation/Time.h"
 #include "platform/Key.h"
 #include "render/Engine.h"
 #include "render/Window.h"
@@ -10,6 +11,7 @@
 #include "scene/Core.h"
 #include "scene/Root.h"
 #include "ui/Engine.h"
+#include "ui/Label.h"
 
 namespace Qx {
 namespace {
@@ -56,6 +58,9 @@ void TestApp::Run() {
 bool TestApp::Load(const String& documentPath) {
     bool loaded = mCore->Init(documentPath);
     mCamera = dynamic_cast<Scene::Camera*>(mCore->GetRoot()->FindObject("Default Camera"));
+    mTrianglesLabel = dynamic_cast<UI::Label*>(mUI->FindArea("Triangles", true));
+    mFPSLabel = dynamic_cast<UI::Label*>(mUI->FindArea("FPS", true));
+    mInfoLabel = dynamic_cast<UI::Label*>(mUI->FindArea("Info", true));
     return loaded;
 }
 
@@ -76,8 +81,16 @@ uint TestApp::RenderFrame() {
     mCore->PrepareScene(mCamera);
     mCore->ClearScreen(nullptr);
     uint triangles = DrawFrame();
+    UpdateLabels(triangles);
     mCore->DrawUI();
     return triangles;
+}
+
+// Every frame, changed or not: a label whose text is the same marks nothing.
+void TestApp::UpdateLabels(uint triangles) {
+    if (mTrianglesLabel) mTrianglesLabel->SetText(String("TRI: %d", int(triangles)));
+    if (mFPSLabel) mFPSLabel->SetText(String("FPS: %d", int(Time::GetFPS())));
+    if (mInfoLabel) mInfoLabel->SetText(GetModeText(GetMode()));
 }
 
 void TestApp::FinishFrame() {

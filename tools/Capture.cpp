@@ -164,6 +164,11 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
         error = "the window closed after " + std::to_string(mResult.mTimes.GetCount()) + " frames";
         return false;
     }
+    // The UI's layers fade in from the first frame on: at the second one
+    // they can be hovered. The move comes as the window would report it, so
+    // the UI sees it first.
+    if (mOptions.mMoveMouse && mResult.mTimes.GetCount() == 1)
+        mApp.GetCore()->OnMouseMove(mOptions.mMouse, mOptions.mMouse);
     // The reference pictures are compared pixel for pixel: no dithering noise.
     OpenGL::GL().Disable(GL_DITHER);
     DrawCallCounter::Take();

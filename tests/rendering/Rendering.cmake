@@ -15,15 +15,16 @@ qx_add_test_suite(qx_rendering_tests rendering qx_image_compare_support)
 # probes in tests/rendering/probes/<name>.txt. TRIANGLES, when given, is the
 # triangle count per frame the tool must report. The latest pictures land in
 # <build>/rendering/, failing ones with their difference pictures in
-# <build>/rendering-failures/. scripts/update-references.sh runs the same
-# tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
+# <build>/rendering-failures/. MOUSE, when given as X,Y, is where the mouse
+# rests from the second frame on (hover and tooltips). scripts/update-references.sh
+# runs the same tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
 set(QX_RENDERING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/rendering)
 function(qx_add_rendering_test name document)
-  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES" "")
+  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES;MOUSE" "")
   add_test(NAME rendering.${name}
            COMMAND ${CMAKE_COMMAND}
                    -DNAME=${name} -DDOCUMENT=${document} -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
-                   -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES}
+                   -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES} -DMOUSE=${scene_MOUSE}
                    -DCAPTURE=$<TARGET_FILE:qx_capture> -DCOMPARE=$<TARGET_FILE:qx_image_compare>
                    -DRENDERING_DIR=${QX_RENDERING_DIR} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/rendering
                    -DFAILURE_DIR=${CMAKE_BINARY_DIR}/rendering-failures
@@ -40,5 +41,11 @@ qx_add_rendering_test(cube ${QX_RENDERING_DIR}/scenes/Cube.txt
                       SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 12)
 qx_add_rendering_test(point-light ${QX_RENDERING_DIR}/scenes/PointLight.txt
                       SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 202)
+# The UI's frames fade in over their first 0.15 s (ten frames of the
+# capture's 16 ms): the documents with a UI run past that.
 qx_add_rendering_test(demo ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
-                      SIZE 320x240 MODE 0 FRAMES 3)
+                      SIZE 320x240 MODE 0 FRAMES 12)
+# The UI gallery with the mouse resting on its first button long enough
+# for the button's tooltip (0.5 s) to show.
+qx_add_rendering_test(gallery ${PROJECT_SOURCE_DIR}/Resources/Gallery.txt
+                      SIZE 640x480 MODE 0 FRAMES 40 TRIANGLES 0 MOUSE 66,134)

@@ -27,8 +27,12 @@ function(fail)
   message(FATAL_ERROR "${text}")
 endfunction()
 
+set(mouse_option)
+if(NOT MOUSE STREQUAL "")
+  set(mouse_option --mouse ${MOUSE})
+endif()
 execute_process(COMMAND ${CAPTURE} --document ${DOCUMENT} --size ${SIZE} --mode ${MODE}
-                        --frames ${FRAMES} --output ${actual} --record ${actual_record}
+                        --frames ${FRAMES} --output ${actual} --record ${actual_record} ${mouse_option}
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT code EQUAL 0)

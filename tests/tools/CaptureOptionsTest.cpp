@@ -15,7 +15,7 @@ TEST(CaptureOptions, ReadsEveryOption) {
     CaptureOptions options;
     std::string error;
     ASSERT_TRUE(options.Parse({"--document", "scenes/Cube.txt", "--frames", "7", "--size", "160x120",
-                               "--mode", "0", "--output", "out.png", "--record", "out.txt"},
+                               "--mode", "0", "--output", "out.png", "--record", "out.txt", "--mouse", "40,0"},
                               error))
         << error;
     EXPECT_EQ(options.mDocument, "scenes/Cube.txt");
@@ -24,6 +24,8 @@ TEST(CaptureOptions, ReadsEveryOption) {
     EXPECT_EQ(options.mMode, TestApp::None);
     EXPECT_EQ(options.mOutput, "out.png");
     EXPECT_EQ(options.mRecord, "out.txt");
+    EXPECT_TRUE(options.mMoveMouse);
+    EXPECT_EQ(options.mMouse, Vector2i(40, 0));
     EXPECT_FALSE(options.mHelp);
 }
 
@@ -38,6 +40,7 @@ TEST(CaptureOptions, DefaultsFollowTheDemonstration) {
     EXPECT_EQ(options.mMode, TestApp::High);
     EXPECT_TRUE(options.mOutput.empty());
     EXPECT_TRUE(options.mRecord.empty());
+    EXPECT_FALSE(options.mMoveMouse);
 }
 
 TEST(CaptureOptions, HelpNeedsNoDocument) {
@@ -73,6 +76,8 @@ TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--document", "a.txt", "--size", "160x120x2"}, sizeError + "160x120x2'"},
         {{"--document", "a.txt", "--size", "x120"}, sizeError + "x120'"},
         {{"--document", "a.txt", "--size", "99999999999x1"}, sizeError + "99999999999x1'"},
+        {{"--document", "a.txt", "--mouse", "10x20"}, "--mouse takes X,Y with each from 0 to 8192, not '10x20'"},
+        {{"--document", "a.txt", "--mouse", "-1,5"}, "--mouse takes X,Y with each from 0 to 8192, not '-1,5'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -13,14 +13,15 @@ bool ReadNumber(const std::string& text, long low, long high, long& out) {
     return out >= low && out <= high;
 }
 
-bool ReadSize(const std::string& text, Vector2i& out) {
-    size_t separator = text.find('x');
-    if (separator == std::string::npos) return false;
-    long width = 0, height = 0;
-    if (!ReadNumber(text.substr(0, separator), 1, CaptureOptions::kMaxSide, width) ||
-        !ReadNumber(text.substr(separator + 1), 1, CaptureOptions::kMaxSide, height))
+// Two numbers within [low, high] around the separator.
+bool ReadPair(const std::string& text, char separator, long low, Vector2i& out) {
+    size_t at = text.find(separator);
+    if (at == std::string::npos) return false;
+    long first = 0, second = 0;
+    if (!ReadNumber(text.substr(0, at), low, CaptureOptions::kMaxSide, first) ||
+        !ReadNumber(text.substr(at + 1), low, CaptureOptions::kMaxSide, second))
         return false;
-    out = Vector2i(short(width), short(height));
+    out = Vector2i(short(first), short(second));
     return true;
 }
 
@@ -36,6 +37,7 @@ const char* CaptureOptions::GetUsage() {
            "  --mode 0|1|2     ambient-occlusion mode (default 2, as the demonstration starts)\n"
            "  --output PATH    write the last frame as an RGB PNG\n"
            "  --record PATH    write the GL_RENDERER and GL_VERSION lines to a text file\n"
+           "  --mouse X,Y      move the mouse there at the second frame (hover, tooltips)\n"
            "  --help           show this text\n";
 }
 
@@ -47,7 +49,7 @@ bool CaptureOptions::Parse(const std::vector<std::string>& arguments, std::strin
             continue;
         }
         if (name != "--document" && name != "--frames" && name != "--size" && name != "--mode" &&
-            name != "--output" && name != "--record") {
+            name != "--output" && name != "--record" && name != "--mouse") {
             error = "unknown option '" + name + "'";
             return false;
         }
@@ -75,7 +77,13 @@ bool CaptureOptions::Parse(const std::vector<std::string>& arguments, std::strin
                 return false;
             }
             mMode = TestApp::Mode(number);
-        } else if (!ReadSize(value, mSize)) {
+        } else if (name == "--mouse") {
+            if (!ReadPair(value, ',', 0, mMouse)) {
+                error = "--mouse takes X,Y with each from 0 to 8192, not '" + value + "'";
+                return false;
+            }
+            mMoveMouse = true;
+        } else if (!ReadPair(value, 'x', 1, mSize)) {
             error = "--size takes WIDTHxHEIGHT with each from 1 to 8192, not '" + value + "'";
             return false;
         }
