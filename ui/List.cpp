@@ -176,7 +176,7 @@ void List::OpenPopup() {
         mUI->SetFocusArea(this);
         return;
     }
-    if (!popup) popup = FindOrMakePopup();
+    if (!popup) popup = MakePopup();
     if (!popup) return;
     popup->RemoveAllChildren();
     popup->SetSerializable(false);
@@ -197,7 +197,7 @@ void List::OpenPopup() {
     AddPopupEntries(*background, entries, inset, overhang);
 }
 
-Area* List::FindOrMakePopup() {
+Area* List::MakePopup() {
     Area* popup = mUI->AddArea("Frame", kPopupName, true);
     if (!popup) return nullptr;
     popup->GetRegion().mAlpha = 0.0f;

@@ -48,10 +48,11 @@ public:
     void Choose(const String& entry);
 
 private:
-    // Builds the pop-up from a copy of the entries; false when the list
+    // Builds the pop-up from a copy of the entries; nothing when the list
     // cannot show one (no skin, face, font or entries).
     void OpenPopup();
-    Area* FindOrMakePopup();
+    // The pop-up layer, made transparent so that it fades in.
+    Area* MakePopup();
     void PlacePopup(Area& popup, short height);
     void AddPopupEntries(Area& background, const Array<String>& entries, short inset, short overhang);
 

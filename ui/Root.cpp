@@ -1,7 +1,6 @@
 #include "ui/Root.h"
 
 #include "foundation/ScopedLock.h"
-#include "platform/Key.h"
 #include "ui/AnimatedButton.h"
 #include "ui/AnimatedCheckbox.h"
 #include "ui/AnimatedSlider.h"
@@ -15,12 +14,6 @@
 
 namespace Qx::UI {
 namespace {
-
-// The six mouse buttons come after every keyboard code.
-constexpr uint kFirstMouseButton = Key::MouseLeft;
-constexpr uint kLastMouseButton = Key::MouseLeft + 5;
-
-bool IsMouseButton(uint key) { return key >= kFirstMouseButton && key <= kLastMouseButton; }
 
 template <class Widget>
 Area* Make(void*) {
@@ -158,25 +151,6 @@ Area* Root::FindAreaAt(const Vector2i& position) {
     return nullptr;
 }
 
-void Root::SetHoverArea(Area* area) {
-    if (area == mHover) return;
-    if (mHover) mHover->OnMouseOver(false);
-    mHover = area;
-    if (area) area->OnMouseOver(true);
-}
-
-// The new focus is brought forward only if it still has the focus once it
-// has been told: an area that handed the focus on while being told (a list
-// opening its pop-up) must not come back over what it opened.
-void Root::SetFocusArea(Area* area) {
-    if (area == mFocus) return;
-    if (mFocus) mFocus->OnFocus(false);
-    mFocus = area;
-    if (!area) return;
-    area->OnFocus(true);
-    if (mFocus == area) area->BringToFront();
-}
-
 void Root::BringToFront(Area* layer) {
     Thread::ScopedLock lock(mLayers);
     for (uint i = 0; i < mLayers.GetCount(); ++i) {
@@ -227,62 +201,6 @@ void Root::ForgetArea(Area* area) {
     for (uint i = mHeldValueChanges.GetCount(); i-- > 0;) {
         if (mHeldValueChanges[i]->IsWithin(area)) mHeldValueChanges.RemoveAt(i);
     }
-}
-
-void Root::BeginInput() {
-    mTooltipPending = false;
-    mLastInputTime = GetCurrentTime();
-    if (!mTooltipShown) return;
-    mTooltipShown = false;
-    mTooltip.SetAlpha(0.0f, 0.05f);
-    SetFocusArea(nullptr);
-    SetPressedArea(nullptr);
-    SetHoverArea(nullptr);
-}
-
-bool Root::OnChar(byte character) {
-    BeginInput();
-    return mFocus ? mFocus->OnChar(character) : false;
-}
-
-// A press captures the area under the mouse and focuses it (empty space
-// clears the focus); the release lets go and looks again at what is under
-// the mouse. The key itself goes to the focus, after those changes.
-bool Root::OnKey(const Vector2i& position, uint key, bool isDown) {
-    BeginInput();
-    if (key >= kKeyCount) return false;
-    mKeys[key] = isDown ? 1 : 0;
-    if (IsMouseButton(key)) {
-        if (isDown) {
-            mPressed = FindAreaAt(position);
-            SetFocusArea(mPressed);
-        } else {
-            mPressed = nullptr;
-            SetHoverArea(FindAreaAt(position));
-        }
-    }
-    return mFocus ? mFocus->OnKey(position, byte(key), isDown) : false;
-}
-
-// While a button holds an area, moves go to it alone; a button held over
-// empty space leaves the drag to the application.
-bool Root::OnMouseMove(const Vector2i& position, const Vector2i& delta) {
-    BeginInput();
-    mMousePos = position;
-    if (mPressed) return mPressed->OnMouseMove(position, delta);
-    for (uint key = kFirstMouseButton; key <= kLastMouseButton; ++key) {
-        if (mKeys[key]) return false;
-    }
-    SetHoverArea(FindAreaAt(position));
-    mTooltipArea = mHover;
-    mLastInputTime = GetCurrentTime();
-    mTooltipPending = true;
-    return mHover ? mHover->OnMouseMove(position, delta) : false;
-}
-
-bool Root::OnScroll(const Vector2i& position, short notches) {
-    BeginInput();
-    return mHover ? mHover->OnScroll(position, notches) : false;
 }
 
 void Root::OnResize(const Vector2i& size) {

@@ -90,6 +90,7 @@ bool Slider::OnKey(const Vector2i& position, byte key, bool down) {
 
 void Slider::OnFill(Queue& queue) {
     if (!mSkin || !mSkin->GetTexture() || !queue.Holds(mSkin->GetTexture(), mLayer)) return;
+    if (mRegion.GetPixelWidth() <= 0 || mRegion.GetPixelHeight() <= 0) return;
     if (mRegion.GetPixelHeight() < mRegion.GetPixelWidth()) {
         FillHorizontal(queue);
     } else {

@@ -209,30 +209,27 @@ TEST_F(ListTest, PopupOpensBelowOrAboveWhereThereIsRoom) {
     struct Case {
         const char* what;
         int listTop;
-        const char* entries;
+        int entries;
         short top, height;
     };
     const Case cases[] = {
-        {"room below", 100, "One\nTwo\nThree\n", 120, 44},
-        {"no room below: above", 440, "One\nTwo\nThree\n", 396, 44},
-        {"no room either way: below", 200, std::string(40 * 4, 'x').c_str(), 220, 20},
+        {"room below", 100, 3, 120, 44},
+        {"no room below: above", 440, 3, 396, 44},
+        {"no room either way: below", 200, 40, 220, 488},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string entries = c.entries;
-        if (entries[0] == 'x') {
-            entries.clear();
-            for (int i = 0; i < 40; ++i) entries += "E" + std::to_string(i) + "\n";
-        }
+        std::string entries;
+        for (int i = 0; i < c.entries; ++i) entries += "E" + std::to_string(i) + "\n";
         LoadList(c.listTop, entries);
         Click(150, c.listTop + 10);
         ASSERT_NE(Popup(), nullptr);
         Frame(200);
         const UI::Region& region = Popup()->GetRegion();
         EXPECT_EQ(region.mPixels.mTop, c.top);
-        if (c.height != 20) EXPECT_EQ(region.GetPixelHeight(), c.height);
         EXPECT_EQ(region.mPixels.mLeft, 100);
         EXPECT_EQ(region.GetPixelWidth(), 100);
+        EXPECT_EQ(region.mArea.mBottom - region.mArea.mTop, float(c.height));
         Click(5, 5);
         Frame(200);
     }
