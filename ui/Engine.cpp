@@ -67,6 +67,9 @@ void Engine::OnPreDraw() {
     mGraphics->SetLighting(Lighting::None);
     mGraphics->SetCulling(Culling::Back);
     mGraphics->SetActiveMaterial(nullptr);
+    // The queues are drawn by the fixed-function pipeline: a shader a pass
+    // before bound directly (not through a material) would take it over.
+    mGraphics->SetActiveShader(nullptr, false);
     mGraphics->SetActiveNormalArray(static_cast<const Vector3f*>(nullptr), 0);
     mGraphics->SetActiveTangentArray(static_cast<const Vector3f*>(nullptr), 0);
     mGraphics->SetActiveProjection(false);
