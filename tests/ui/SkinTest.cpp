@@ -23,12 +23,19 @@ Face MakeFace(short x, short y, short width, short height, short border) {
 }
 
 // Rows count from the top of the picture; the texture holds them bottom-up.
+// The coordinates stay within 0...1, so a texture that clamps instead of
+// repeating (any texture whose sides are not powers of two) shows the same
+// texels.
 TEST(UIFace, TextureCoordinatesCountRowsFromTheTop) {
     UI::FaceCoords uv = MakeFace(16, 32, 16, 8, 0).GetTexCoords(Vector2i(256, 128));
     EXPECT_FLOAT_EQ(uv.mLeft, 0.0625f);
     EXPECT_FLOAT_EQ(uv.mRight, 0.125f);
     EXPECT_FLOAT_EQ(uv.mTop, 0.75f);
     EXPECT_FLOAT_EQ(uv.mBottom, 0.6875f);
+    UI::FaceCoords whole = MakeFace(0, 0, 300, 100, 0).GetTexCoords(Vector2i(300, 100));
+    EXPECT_FLOAT_EQ(whole.mTop, 1.0f);
+    EXPECT_FLOAT_EQ(whole.mBottom, 0.0f);
+    EXPECT_FLOAT_EQ(whole.mRight, 1.0f);
 }
 
 struct Piece {

@@ -290,6 +290,35 @@ TEST_F(ListTest, NoPopupWithoutEntriesFontOrFace) {
     }
 }
 
+// The list's handlers may change its entries while it opens its pop-up:
+// no lock of the list is held while they run.
+TEST_F(ListTest, FocusHandlersMayChangeTheEntries) {
+    LoadList(100, "One\nTwo\n");
+    struct Adder {
+        bool operator()(UI::Area* area, bool) {
+            static_cast<UI::List*>(area)->AddEntry("Added");
+            return true;
+        }
+    } adder;
+    Mode().mOnFocus = UI::Delegate<bool(UI::Area*, bool)>::To(&adder);
+    FinishesInTime([this] { Click(150, 110); });
+    EXPECT_EQ(Mode().GetEntryCount(), 3u);
+}
+
+// A list removed while its pop-up is open is forgotten by the root: a click
+// on an entry then only closes the pop-up.
+TEST_F(ListTest, EntriesOfARemovedListChooseNothing) {
+    LoadList(100, "One\nTwo\n");
+    Click(150, 110);
+    Frame(200);
+    Find("Main")->RemoveAllChildren();
+    EXPECT_EQ(mUI.GetPopupOwner(), nullptr);
+    Move(150, 131);
+    Click(150, 131);
+    Frame(200);
+    EXPECT_FALSE(Popup()->IsShown());
+}
+
 // The highlight slides under the entry the mouse is on.
 TEST_F(ListTest, HighlightFollowsTheMouse) {
     LoadList(100, "One\nTwo\nThree\n");
