@@ -13,18 +13,25 @@ qx_add_test_suite(qx_rendering_tests rendering qx_image_compare_support)
 # One rendering test: qx_capture renders the document and qx_image_compare
 # holds the picture against tests/rendering/references/<name>.png and the
 # probes in tests/rendering/probes/<name>.txt. TRIANGLES, when given, is the
-# triangle count per frame the tool must report. The latest pictures land in
+# triangle count per frame the tool must report; REFERENCE names another
+# test whose reference and probes this one must match; ARGS are further
+# qx_capture options. The latest pictures land in
 # <build>/rendering/, failing ones with their difference pictures in
-# <build>/rendering-failures/. MOUSE, when given as X,Y, is where the mouse
-# rests from the second frame on (hover and tooltips). scripts/update-references.sh
-# runs the same tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
+# <build>/rendering-failures/. scripts/update-references.sh runs the same
+# tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
 set(QX_RENDERING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/rendering)
 function(qx_add_rendering_test name document)
-  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES;MOUSE" "")
+  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES;REFERENCE" "ARGS")
+  if(NOT scene_REFERENCE)
+    set(scene_REFERENCE ${name})
+  endif()
+  # "|" joins the options: an option's value may hold commas (--mouse X,Y).
+  string(JOIN "|" extra ${scene_ARGS})
   add_test(NAME rendering.${name}
            COMMAND ${CMAKE_COMMAND}
                    -DNAME=${name} -DDOCUMENT=${document} -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
-                   -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES} -DMOUSE=${scene_MOUSE}
+                   -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES}
+                   -DREFERENCE=${scene_REFERENCE} "-DEXTRA=${extra}"
                    -DCAPTURE=$<TARGET_FILE:qx_capture> -DCOMPARE=$<TARGET_FILE:qx_image_compare>
                    -DRENDERING_DIR=${QX_RENDERING_DIR} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/rendering
                    -DFAILURE_DIR=${CMAKE_BINARY_DIR}/rendering-failures
@@ -42,10 +49,31 @@ qx_add_rendering_test(cube ${QX_RENDERING_DIR}/scenes/Cube.txt
 qx_add_rendering_test(point-light ${QX_RENDERING_DIR}/scenes/PointLight.txt
                       SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 202)
 # The UI's frames fade in over their first 0.15 s (ten frames of the
-# capture's 16 ms): the documents with a UI run past that.
+# capture's 16 ms): the demonstration's tests run past that, so its labels
+# show in full.
 qx_add_rendering_test(demo ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
                       SIZE 320x240 MODE 0 FRAMES 12)
 # The UI gallery with the mouse resting on its first button long enough
 # for the button's tooltip (0.5 s) to show.
 qx_add_rendering_test(gallery ${PROJECT_SOURCE_DIR}/Resources/Gallery.txt
-                      SIZE 640x480 MODE 0 FRAMES 40 TRIANGLES 0 MOUSE 66,134)
+                      SIZE 640x480 MODE 0 FRAMES 40 TRIANGLES 0 ARGS --mouse 66,134)
+
+# The occlusion modes: the demonstration, and a box on a plane whose probes
+# hold the open plane at its unoccluded grey and the box's foot darker. The
+# small scenes take their shaders from the demonstration's resources.
+set(QX_RESOURCES_ARGS --resources ${PROJECT_SOURCE_DIR}/Resources)
+qx_add_rendering_test(demo-low ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 1 FRAMES 12)
+qx_add_rendering_test(demo-high ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 2 FRAMES 12)
+# Frames at a size below the low-quality targets' minimum first: the frame
+# after returning must equal a fresh start at that size. Half the frames
+# run at each size, so the UI has faded in at both.
+qx_add_rendering_test(demo-low-resized ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 1 FRAMES 24 REFERENCE demo-low ARGS --start-size 24x18)
+qx_add_rendering_test(box-low ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
+                      SIZE 160x120 MODE 1 FRAMES 3 TRIANGLES 18 ARGS ${QX_RESOURCES_ARGS})
+qx_add_rendering_test(box-high ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
+                      SIZE 160x120 MODE 2 FRAMES 3 TRIANGLES 18 ARGS ${QX_RESOURCES_ARGS})
+qx_add_rendering_test(box-occlusion ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
+                      SIZE 160x120 MODE 2 FRAMES 3 ARGS ${QX_RESOURCES_ARGS} --view occlusion)
