@@ -1,6 +1,7 @@
 // Sliders and drop-down lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
