@@ -59,8 +59,8 @@ uint FormatOfComponents(int components) {
     }
 }
 
-// Reads scanlines from the top of the picture into the rows from the last
-// upwards. Rows a truncated file never delivers are left black.
+// Reads the remaining scanlines from the top of the picture into the rows
+// from the last upwards. Rows a truncated file never delivers are left black.
 void ReadScanlines(jpeg_decompress_struct& info, CodecOutput& output, uint stride) {
     byte* pixels = output.mPixels.GetBuffer();
     uint height = output.mHeight;
@@ -72,10 +72,18 @@ void ReadScanlines(jpeg_decompress_struct& info, CodecOutput& output, uint strid
     std::memset(pixels, 0, size_t(rowsLeft) * stride);
 }
 
+// The first row is read into a buffer of its own before the picture's buffer
+// is sized: a file that declares a huge picture but delivers no row at all is
+// refused without allocating and filling what its header alone asked for.
+bool ReadFirstRow(jpeg_decompress_struct& info, Memory& firstRow, uint stride) {
+    JSAMPROW row = firstRow.Resize(stride);
+    return row && jpeg_read_scanlines(&info, &row, 1) == 1;
+}
+
 // A library error jumps back here; this frame holds nothing that needs
 // destroying, the caller owns everything.
 bool ReadImage(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr& source,
-               const byte* data, uint size, CodecOutput& output) {
+               const byte* data, uint size, Memory& firstRow, CodecOutput& output) {
     if (setjmp(errors.mAbandon)) return false;
     jpeg_create_decompress(&info);
     SetMemorySource(info, source, data, size);
@@ -83,11 +91,17 @@ bool ReadImage(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr
     // The header's size is checked before the library sizes its own buffers.
     if (!CodecOutput::IsWithinBound(info.image_width, info.image_height, info.num_components))
         return false;
-    jpeg_start_decompress(&info);
+    // The whole file is in memory, so a start that waits for more input means
+    // the file ended before its first row could be produced.
+    if (!jpeg_start_decompress(&info)) return false;
     uint components = uint(info.output_components);
+    uint stride = info.output_width * components;
+    if (!ReadFirstRow(info, firstRow, stride)) return false;
     uint format = FormatOfComponents(info.output_components);
     if (!output.Allocate(info.output_width, info.output_height, components, format)) return false;
-    ReadScanlines(info, output, info.output_width * components);
+    byte* lastRow = output.mPixels.GetBuffer() + size_t(info.output_height - 1) * stride;
+    std::memcpy(lastRow, firstRow.GetBuffer(), stride);
+    ReadScanlines(info, output, stride);
     return true;
 }
 
@@ -103,7 +117,8 @@ bool DecodeJpeg(const byte* data, uint size, const String&, CodecOutput& output)
     errors.mManager.error_exit = &AbandonDecode;
     errors.mManager.output_message = &IgnoreMessage;
     jpeg_source_mgr source{};
-    bool decoded = ReadImage(info, errors, source, data, size, output);
+    Memory firstRow;
+    bool decoded = ReadImage(info, errors, source, data, size, firstRow, output);
     jpeg_destroy_decompress(&info);
     if (!decoded) output.Clear();
     return decoded;

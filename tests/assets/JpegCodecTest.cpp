@@ -134,6 +134,28 @@ TEST(JpegCodecTest, FileCutInsideTheScanKeepsTheRowsReadAndLeavesTheRestBlack) {
     ExpectRow(image, 0, 1, {0}, 0);     // its bottom row never arrived
 }
 
+// Files that declare a picture near the size bound and end before their
+// first row: undecodable, and refused before a buffer of that size is filled.
+TEST(JpegCodecTest, FilesDeliveringNoRowAreRefusedWithoutFillingThePicture) {
+    std::string jpeg = Qx::Test::EncodeJpeg(TwoHalves(3, JCS_RGB, {1, 2, 3}, {4, 5, 6}, 8, 8));
+    Qx::Test::SetJpegSize(jpeg, 16384, 16384);
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t scanData = scan + 2 + ((byte(jpeg[scan + 2]) << 8) | byte(jpeg[scan + 3]));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no scan data", jpeg.substr(0, scanData)},
+        {"two bytes of scan data", jpeg.substr(0, scanData + 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qx::Test::ExpectRefusedCheaply(c.bytes, kJfifHeader);
+    }
+}
+
 TEST(JpegCodecTest, HeaderSizesBeyondTheBoundAreRefused) {
     struct Case {
         uint width, height;
