@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "foundation/File.h"
-#include "foundation/Thread.h"
+#include "foundation/ScopedLock.h"
 
 namespace Qx {
 
@@ -32,17 +32,6 @@ FreeType& TheFreeType() {
     static FreeType freeType;
     return freeType;
 }
-
-class FreeTypeLock {
-public:
-    explicit FreeTypeLock(FreeType& freeType) : mWord(freeType.mLock) { Thread::Lock(mWord); }
-    ~FreeTypeLock() { Thread::Unlock(mWord); }
-    FreeTypeLock(const FreeTypeLock&) = delete;
-    FreeTypeLock& operator=(const FreeTypeLock&) = delete;
-
-private:
-    Thread::LockWord& mWord;
-};
 
 // Render the glyph, and let the auto-hinter fit it to the pixel grid the
 // same way for every face.
@@ -127,7 +116,7 @@ bool GlyphAtlas::Load(const String& name, byte pixelSize) {
 bool GlyphAtlas::Load(const void* bytes, uint size, byte pixelSize) {
     if (!bytes || size < 4 || pixelSize == 0) return false;
     FreeType& freeType = TheFreeType();
-    FreeTypeLock lock(freeType);
+    Thread::ScopedLock hold(freeType.mLock);
     mPixels.Release();
     mSize = pixelSize;
     if (!freeType.mLibrary) return false;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "foundation/ScopedLock.h"
 #include "foundation/Thread.h"
 #include "platform/Window.h"
 
@@ -54,13 +55,12 @@ Entry* FindEntry(uint id) {
 }  // namespace
 
 void WindowTable::Add(uint id, Window* window) {
-    Thread::Lock(gLock);
+    Thread::ScopedLock hold(gLock);
     Entries().push_back(Entry{id, window, {}});
-    Thread::Unlock(gLock);
 }
 
 void WindowTable::Remove(const Window* window) {
-    Thread::Lock(gLock);
+    Thread::ScopedLock hold(gLock);
     std::vector<Entry>& entries = Entries();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->window == window) {
@@ -68,15 +68,13 @@ void WindowTable::Remove(const Window* window) {
             break;
         }
     }
-    Thread::Unlock(gLock);
 }
 
 Window* WindowTable::FindOpen(const IWindow* window) {
     Window* found = nullptr;
-    Thread::Lock(gLock);
+    Thread::ScopedLock hold(gLock);
     for (const Entry& entry : Entries())
         if (static_cast<const IWindow*>(entry.window) == window) found = entry.window;
-    Thread::Unlock(gLock);
     return found;
 }
 
@@ -85,16 +83,15 @@ void WindowTable::Collect() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         uint id = EventWindowId(event);
-        Thread::Lock(gLock);
+        Thread::ScopedLock hold(gLock);
         if (Entry* entry = id ? FindEntry(id) : nullptr)
             entry->events.push_back(ParkedEvent{event, entry->window->IsChanging()});
-        Thread::Unlock(gLock);
     }
 }
 
 bool WindowTable::Take(const Window* window, SDL_Event& event, bool& duringChange) {
     bool taken = false;
-    Thread::Lock(gLock);
+    Thread::ScopedLock hold(gLock);
     for (Entry& entry : Entries()) {
         if (entry.window != window || entry.events.empty()) continue;
         event = entry.events.front().event;
@@ -103,7 +100,6 @@ bool WindowTable::Take(const Window* window, SDL_Event& event, bool& duringChang
         taken = true;
         break;
     }
-    Thread::Unlock(gLock);
     return taken;
 }
 

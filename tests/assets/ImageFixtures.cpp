@@ -246,7 +246,9 @@ void ExpectRefusedCheaply(const std::string& bytes, uint header,
     Image image;
     Fixture::PeakMemory memory;
     EXPECT_FALSE(DecodeBytes(image, bytes));
-    if (memory.IsAvailable()) EXPECT_LT(memory.Growth(), kMaxTouched);
+    if (memory.IsAvailable()) {
+        EXPECT_LT(memory.Growth(), kMaxTouched);
+    }
     EXPECT_EQ(image.GetPixels(), nullptr);
     EXPECT_EQ(image.GetWidth(), 0u);
     EXPECT_EQ(log.Lines(), expected);
