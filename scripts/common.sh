@@ -6,7 +6,8 @@ QX_JOBS="${QX_JOBS:-$(nproc)}"
 
 # Debian packages the build, the tests and the demonstration need.
 QX_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
+  clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
