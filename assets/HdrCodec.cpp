@@ -135,7 +135,8 @@ void ConvertScanline(const std::vector<byte>& scanline, uint width, float* out) 
 }
 
 // The file's scanlines fill the rows from the last one upwards. Running out
-// of data between scanlines ends the picture; rows never reached stay black.
+// of data between scanlines ends the picture; rows never reached stay black
+// (the buffer starts zeroed).
 // The first scanline is decoded before the picture's buffer is sized: a file
 // whose header declares a huge picture but which delivers no row at all is
 // refused without allocating and zeroing what the header alone asked for.
@@ -152,7 +153,6 @@ bool DecodeRunLengthRows(Cursor& cursor, uint width, uint height, CodecOutput& o
         if (!DecodeScanline(cursor, scanline, width)) return false;
         ConvertScanline(scanline, width, pixels + size_t(--row) * width * 3);
     }
-    if (row > 0) std::memset(pixels, 0, size_t(row) * width * kBytesPerPixel);
     return true;
 }
 

@@ -39,24 +39,35 @@ for program in "$QX_ROOT"/build-fuzz/fuzz/fuzz_*; do
   findings="$QX_ROOT/build-fuzz/findings/$name"
   log="$QX_ROOT/build-fuzz/$name.log"
   mkdir -p "$corpus" "$findings"
+  # The fuzzer refuses folders that do not exist: a target may have no
+  # regression inputs yet.
+  inputs=("$corpus")
+  for folder in "$QX_ROOT/tests/fuzz/corpus/$name" "$QX_ROOT/tests/fuzz/regressions/$name"; do
+    [ -d "$folder" ] && inputs+=("$folder")
+  done
   echo "=== $name: $seconds s ==="
   # The engine writes log.txt into the working folder: keep it out of the tree.
-  (cd "$work" && "$program" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-     -malloc_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
-     "$corpus" "$QX_ROOT/tests/fuzz/corpus/$name" "$QX_ROOT/tests/fuzz/regressions/$name") \
+  # The fuzzing runs in a child process (-fork=1) so that an input taking
+  # longer than a second is kept as a finding while the fuzzing goes on;
+  # crashes and allocations beyond 2 GB stop the target.
+  (cd "$work" && "$program" -fork=1 -ignore_timeouts=1 -max_total_time="$seconds" -timeout=1 \
+     -rss_limit_mb=2048 -malloc_limit_mb=2048 -artifact_prefix="$findings/" "${inputs[@]}") \
      > "$log" 2>&1
   code=$?
-  runs=$(grep -oE "stat::number_of_executed_units: *[0-9]+" "$log" | grep -oE "[0-9]+$" | tail -n 1)
-  speed=$(grep -oE "stat::average_exec_per_sec: *[0-9]+" "$log" | grep -oE "[0-9]+$" | tail -n 1)
-  inputs=$(find "$findings" -type f | wc -l)
-  if [ "$code" -ne 0 ] || [ "$inputs" -ne 0 ]; then
+  # The last progress line: "#<executions>: cov: ... exec/s <n> oom/timeout/crash: a/b/c ..."
+  progress=$(grep -E "^#[0-9]+: cov:" "$log" | tail -n 1)
+  runs=$(echo "$progress" | sed -nE 's/^#([0-9]+):.*/\1/p')
+  speed=$(echo "$progress" | sed -nE 's/.*exec\/s ([0-9]+).*/\1/p')
+  failures=$(echo "$progress" | sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p')
+  kept=$(find "$findings" -type f | wc -l)
+  if [ "$code" -ne 0 ] || [ "$kept" -ne 0 ]; then
     found=$((found + 1))
     result="FOUND (exit $code): $(find "$findings" -type f | head -n 3 | tr '\n' ' ')"
     grep -E "ERROR: |check failed|SUMMARY" "$log" | head -n 5
   else
     result="no findings"
   fi
-  line="$name: ${runs:-0} executions, ${speed:-0}/s, $result"
+  line="$name: ${runs:-0} executions, ${speed:-0}/s, oom/timeout/crash ${failures:-?}, $result"
   echo "$line"
   summary+=("$line")
 done
