@@ -135,9 +135,10 @@ bool GlyphAtlas::Rasterise(FT_FaceRec_* face) {
     if (cell <= 0 || cell > kLargestCell) return false;
     uint textureSize = 16;
     while (textureSize < kCellsPerRow * uint(cell)) textureSize *= 2;
-    byte* pixels = mPixels.Resize(textureSize * textureSize * 2);
+    // Zeroed pages from the system: the largest cells make a 32 MB atlas,
+    // most of which only glyphs would write.
+    byte* pixels = mPixels.ResizeZeroed(textureSize * textureSize * 2);
     if (!pixels) return false;
-    std::memset(pixels, 0, mPixels.GetSize());
     mCellSize = byte(cell);
     mTextureSize = textureSize;
     for (uint g = 0; g < kGlyphCount; ++g) {
