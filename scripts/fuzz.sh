@@ -3,7 +3,7 @@
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/,
 # then runs each for the given number of seconds (default 60), one after the
 # other, starting from its committed corpus and regression inputs:
-#   scripts/fuzz.sh [seconds per target]
+#   scripts/fuzz.sh [seconds per target] [target...]   (default: all targets)
 # Inputs that reach new code go to build-fuzz/corpus/<target>/ (the committed
 # corpus is left as it is). A crash, a failed check, a hang over one second,
 # a leak or an allocation beyond 2 GB stops the target and leaves the input in
@@ -17,9 +17,11 @@ cd "$QX_ROOT"
 
 seconds="${1:-60}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/fuzz.sh [seconds per target]"
+  echo "usage: scripts/fuzz.sh [seconds per target] [target...]"
   exit 2
 fi
+shift $(( $# > 0 ? 1 : 0 ))
+wanted=("$@")
 
 echo "=== Building the fuzz targets (clang, libFuzzer, ASan + UBSan) ==="
 if ! CC=clang CXX=clang++ qx_configure build-fuzz -DQX_FUZZ=ON -DQX_BUILD_BENCH=OFF ||
@@ -35,6 +37,7 @@ summary=()
 found=0
 for program in "$QX_ROOT"/build-fuzz/fuzz/fuzz_*; do
   name="${program##*/fuzz_}"
+  if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
   corpus="$QX_ROOT/build-fuzz/corpus/$name"
   findings="$QX_ROOT/build-fuzz/findings/$name"
   log="$QX_ROOT/build-fuzz/$name.log"
