@@ -1,10 +1,16 @@
 #include "app/TestApp.h"
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
+#include "app/DeferredPipeline.h"
+#include "foundation/Log.h"
 #include "foundation/Thread.h"
 #include "platform/Key.h"
 #include "render/Engine.h"
+#include "render/PassTimer.h"
 #include "render/Window.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"
@@ -16,6 +22,39 @@ namespace {
 
 // The mode lives for the whole process, like the window it is shown in.
 std::atomic<int> gMode{TestApp::High};
+
+// Read from the resource folder the entry point has moved to.
+const char* const kDocument = "SSAO.txt";
+
+// Names in messages are absolute: the working folder is not where the user
+// started the program.
+std::string AbsolutePath(const char* path) {
+    std::error_code failure;
+    std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    return failure ? std::string(path) : absolute.string();
+}
+
+// A start that failed must not pass for one that succeeded: the reason goes
+// to standard error and to the log.
+void ReportUnreadableDocument() {
+    std::string document = AbsolutePath(kDocument);
+    Log("[WARNING] Could not read the document '%s'", document.c_str());
+    std::fprintf(stderr,
+                 "qx_demo: cannot read the document \"%s\".\n"
+                 "It reads Resources/SSAO.txt three folders above its own folder, as built in "
+                 "the repository (build/bin/demo/qx_demo): start it there or with "
+                 "scripts/run.sh.\n",
+                 document.c_str());
+}
+
+// The document's "Window" section is missing, the display did not answer or
+// the graphics could not start; the parts that failed have logged why.
+void ReportNoWindow() {
+    std::string document = AbsolutePath(kDocument);
+    Log("[WARNING] The document '%s' opened no window", document.c_str());
+    std::fprintf(stderr, "qx_demo: the document \"%s\" opened no window; see %s\n",
+                 document.c_str(), AbsolutePath("log.txt").c_str());
+}
 
 }  // namespace
 
@@ -45,12 +84,18 @@ const char* TestApp::GetModeText(Mode mode) {
     }
 }
 
-// A document that cannot be read leaves no window, so the loop ends at its
-// first update.
-void TestApp::Run() {
-    Load("SSAO.txt");
+bool TestApp::Run() {
+    if (!Load(kDocument)) {
+        ReportUnreadableDocument();
+        return false;
+    }
+    if (!mWindow->GetHandle()) {
+        ReportNoWindow();
+        return false;
+    }
     while (RunFrame()) {
     }
+    return true;
 }
 
 bool TestApp::Load(const String& documentPath) {
@@ -73,9 +118,11 @@ bool TestApp::StartFrame() {
 }
 
 uint TestApp::RenderFrame() {
+    OpenGL::PassTimer::Get().BeginFrame();
     mCore->PrepareScene(mCamera);
     mCore->ClearScreen(nullptr);
     uint triangles = DrawFrame();
+    OpenGL::PassScope pass("ui");
     mCore->DrawUI();
     return triangles;
 }
@@ -87,13 +134,13 @@ void TestApp::FinishFrame() {
 
 uint TestApp::DrawFrame() {
     if (!mOpaque) mOpaque = mGraphics->GetTechnique("Opaque");
-    // The deferred pipeline of the two occlusion modes arrives later; until
-    // then they draw the forward view of every pass of the scene.
-    const ITechnique* technique = GetMode() == None ? mOpaque : nullptr;
+    if (!mDeferred) mDeferred = mGraphics->GetTechnique("Deferred");
+    if (GetMode() != None) return DrawDeferred(mCore, mDeferred, GetMode() == High);
+    OpenGL::PassScope pass("forward");
     mGraphics->SetActiveRenderTarget(nullptr);
     mGraphics->SetActiveProjection(true);
     mGraphics->Clear(true, true, true);
-    return mCore->DrawScene(technique, false);
+    return mCore->DrawScene(mOpaque, false);
 }
 
 bool TestApp::OnChar(byte) { return false; }

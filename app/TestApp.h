@@ -30,8 +30,11 @@ public:
     TestApp();
     ~TestApp() override;
 
-    // Loads "SSAO.txt" and runs frames until the window closes.
-    void Run();
+    // Loads "SSAO.txt" and runs frames until the window closes: Escape, its
+    // close button, or the system's quit request (Ctrl+C, SIGTERM). False,
+    // with the reason on standard error and in the log, when the program
+    // could not start: the document could not be read or opened no window.
+    bool Run();
     // Has the core read the document (which normally opens the window) and
     // finds the scene's "Default Camera"; false when the document could not
     // be read.
@@ -74,8 +77,9 @@ private:
     Core* mCore = nullptr;
     // Owned by the scene.
     Scene::Camera* mCamera = nullptr;
-    // Fetched at the first frame; the engine owns it.
+    // Fetched at the first frame; the engine owns them.
     const ITechnique* mOpaque = nullptr;
+    const ITechnique* mDeferred = nullptr;
 };
 
 }  // namespace Qx

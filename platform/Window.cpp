@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
+#include "platform/Display.h"
 #include "platform/GLContext.h"
 #include "platform/IEventHandler.h"
 #include "platform/ThreadId.h"
@@ -15,6 +17,24 @@
 
 namespace Qx::System {
 namespace {
+
+// Left to itself, SDL tries every video driver it has and ends with the
+// offscreen one, whose windows nobody can see or close; on the way its
+// Wayland driver prints a line about XDG_RUNTIME_DIR that explains nothing.
+// So unless a driver is named, only the drivers of the displays the
+// environment names are tried, and without one no window opens.
+bool InitVideo() {
+    if (IsVideoDriverNamed()) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string drivers = DesktopVideoDrivers();
+    if (drivers.empty()) {
+        SDL_SetError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
 
 // Video stays initialised for the rest of the process once a window has
 // been made: the renderer's entry points come from the GL library SDL loads,
@@ -24,7 +44,7 @@ bool StartVideo() {
     static bool shutdownRegistered = false;
     if (!shutdownRegistered) shutdownRegistered = std::atexit(SDL_Quit) == 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (InitVideo()) return true;
     Log("[WARNING] Could not start the video system: %s", SDL_GetError());
     return false;
 }

@@ -62,6 +62,10 @@ bool Window::Update() {
 void Window::HandleEvent(const SDL_Event& event, bool duringChange) {
     switch (event.type) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window, duringChange); break;
+    // The user or the system asks the whole program to end (Ctrl+C, SIGTERM,
+    // logging out): as with the window's own close button, the window closes
+    // and the loop that pumps it ends.
+    case SDL_QUIT: Close(); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         uint code = ToScanCode(event.key.keysym.scancode);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/ScopedLock.h"
-#include "foundation/Thread.h"
 #include "platform/Window.h"
 
 namespace Qx::System {
@@ -52,6 +51,10 @@ Entry* FindEntry(uint id) {
     return nullptr;
 }
 
+void Park(Entry& entry, const SDL_Event& event) {
+    entry.events.push_back(ParkedEvent{event, entry.window->IsChanging()});
+}
+
 }  // namespace
 
 void WindowTable::Add(uint id, Window* window) {
@@ -71,36 +74,37 @@ void WindowTable::Remove(const Window* window) {
 }
 
 Window* WindowTable::FindOpen(const IWindow* window) {
-    Window* found = nullptr;
     Thread::ScopedLock hold(gLock);
     for (const Entry& entry : Entries())
-        if (static_cast<const IWindow*>(entry.window) == window) found = entry.window;
-    return found;
+        if (static_cast<const IWindow*>(entry.window) == window) return entry.window;
+    return nullptr;
 }
 
+// The quit request belongs to no window but concerns them all: each open
+// window gets its own copy and closes when its own thread pumps it.
 void WindowTable::Collect() {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        uint id = EventWindowId(event);
         Thread::ScopedLock hold(gLock);
-        if (Entry* entry = id ? FindEntry(id) : nullptr)
-            entry->events.push_back(ParkedEvent{event, entry->window->IsChanging()});
+        if (event.type == SDL_QUIT) {
+            for (Entry& entry : Entries()) Park(entry, event);
+        } else if (uint id = EventWindowId(event)) {
+            if (Entry* entry = FindEntry(id)) Park(*entry, event);
+        }
     }
 }
 
 bool WindowTable::Take(const Window* window, SDL_Event& event, bool& duringChange) {
-    bool taken = false;
     Thread::ScopedLock hold(gLock);
     for (Entry& entry : Entries()) {
         if (entry.window != window || entry.events.empty()) continue;
         event = entry.events.front().event;
         duringChange = entry.events.front().duringChange;
         entry.events.pop_front();
-        taken = true;
-        break;
+        return true;
     }
-    return taken;
+    return false;
 }
 
 }  // namespace Qx::System

@@ -15,8 +15,9 @@ class Window;
 // The process-wide list of open windows by their system id. A pump reads
 // every event of the process, so each one is parked with the window it
 // belongs to until that window's own pump delivers it; none is lost when
-// several windows are open. Events that belong to no open window (such as
-// the application-quit request) are discarded.
+// several windows are open. The application's quit request (Ctrl+C, SIGTERM,
+// the desktop logging out) is parked with every open window; other events
+// that belong to no open window are discarded.
 class WindowTable {
 public:
     static void Add(uint id, Window* window);

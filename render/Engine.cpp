@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "render/DebugOutput.h"
 #include "render/DeviceInfo.h"
 #include "render/GLApi.h"
 
@@ -22,6 +23,8 @@ bool Engine::Init() {
     if (mThread) return true;
     if (!CheckCapabilities(2.0f)) return false;
     mThread = CurrentThreadId();
+    LoadDiagnosticEntryPoints();
+    InstallDebugOutput();
     SetDepthWrite(true);
     SetDepthTest(true);
     SetAlphaTest(true);

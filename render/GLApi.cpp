@@ -201,6 +201,15 @@ void LoadShaderObjects(EntryPointLoader& load, GLApi& gl) {
     load.Optional(gl.SwapInterval, "wglSwapIntervalEXT");
 }
 
+void LoadDiagnostics(EntryPointLoader& load, GLApi& gl) {
+    load.Optional(gl.QueryCounter, "glQueryCounter");
+    load.Optional(gl.GetQueryObjectui64v, "glGetQueryObjectui64v");
+    load.Optional(gl.PushDebugGroup, "glPushDebugGroup");
+    load.Optional(gl.PopDebugGroup, "glPopDebugGroup");
+    load.Optional(gl.DebugMessageCallback, "glDebugMessageCallback");
+    load.Optional(gl.DebugMessageControl, "glDebugMessageControl");
+}
+
 }  // namespace
 
 bool LoadGLApi(ProcLookup lookup, MissingEntryPoint onMissing) {
@@ -220,6 +229,11 @@ bool LoadExtensionEntryPoints(MissingEntryPoint onMissing) {
     LoadMultitextureToFramebuffers(load, Detail::gCurrentApi);
     LoadShaderObjects(load, Detail::gCurrentApi);
     return load.IsComplete();
+}
+
+void LoadDiagnosticEntryPoints() {
+    EntryPointLoader load(gLookup, nullptr);
+    LoadDiagnostics(load, Detail::gCurrentApi);
 }
 
 void SetGLApi(const GLApi& api) { Detail::gCurrentApi = api; }

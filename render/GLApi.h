@@ -185,6 +185,14 @@ struct GLApi {
     PFNGLUNIFORM4IARBPROC Uniform4i;
     PFNGLUNIFORMMATRIX3FVARBPROC UniformMatrix3fv;
     PFNGLUNIFORMMATRIX4FVARBPROC UniformMatrix4fv;
+    // Diagnostics (optional, fetched by LoadDiagnosticEntryPoints): GPU
+    // timestamps and named debug groups with the driver's messages.
+    PFNGLQUERYCOUNTERPROC QueryCounter;
+    PFNGLGETQUERYOBJECTUI64VPROC GetQueryObjectui64v;
+    PFNGLPUSHDEBUGGROUPPROC PushDebugGroup;
+    PFNGLPOPDEBUGGROUPPROC PopDebugGroup;
+    PFNGLDEBUGMESSAGECALLBACKPROC DebugMessageCallback;
+    PFNGLDEBUGMESSAGECONTROLPROC DebugMessageControl;
     // Swap interval (optional). Fetched under the name "wglSwapIntervalEXT":
     // the platform's look-up answers that name with its own way of setting
     // the interval. Returns non-zero on success.
@@ -212,6 +220,11 @@ bool LoadGLApi(ProcLookup lookup, MissingEntryPoint onMissing = nullptr);
 // fixed order the device report relies on. Each missing one, optional or
 // not, is reported to onMissing. Returns true when every required one was found.
 bool LoadExtensionEntryPoints(MissingEntryPoint onMissing);
+
+// Fetches the diagnostic entry points through the remembered look-up. They
+// are all optional and a driver without them is not reported: the renderer
+// works the same, only without GPU timings and debug groups.
+void LoadDiagnosticEntryPoints();
 
 // Replaces the whole table (tests install recorders this way).
 void SetGLApi(const GLApi& api);

@@ -7,17 +7,25 @@
 // The engine's clock advances a fixed 16 ms per frame, so animation and the
 // FPS label do not depend on how fast the machine is; the frame times
 // reported are measured with the real clock.
+//
+// Closing the window (Escape, its close button, Ctrl+C, SIGTERM) stops the
+// run: nothing is written and the exit code is 0, as for the demonstration.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "app/DeferredPipeline.h"
 #include "app/TestApp.h"
 #include "foundation/File.h"
 #include "foundation/Time.h"
+#include "platform/Display.h"
 #include "platform/IWindow.h"
 #include "render/GLApi.h"
+#include "render/PassTimer.h"
 #include "scene/Core.h"
 #include "tools/capture/BackBuffer.h"
 #include "tools/capture/CaptureOptions.h"
@@ -69,26 +77,41 @@ public:
 private:
     bool ResolvePaths(std::string& error);
     bool OpenDocument(std::string& error);
+    void PrepareMeasurements();
     bool ForceSize(std::string& error);
+    bool Resize(const Vector2i& size, std::string& error);
+    // False on a failure; a run stopped by closing the window is no failure.
     bool RenderFrames(std::string& error);
-    // One frame; the last one is read back before it is presented.
+    // One frame; the last one is read back before it is presented. A window
+    // that has closed marks the run stopped instead.
     bool RenderFrame(bool last, std::string& error);
     bool WriteFiles(std::string& error);
     void Report() const;
+    void ReportStop() const;
+    void ReportPassTimes() const;
 
     const CaptureOptions& mOptions;
     fs::path mDocument;
+    fs::path mResources;
     fs::path mOutput;
     fs::path mRecord;
     TestApp mApp;
     CaptureResult mResult;
+    bool mStopped = false;
 };
 
 int CaptureRun::Execute() {
     std::string error;
-    if (!ResolvePaths(error) || !OpenDocument(error) || !ForceSize(error) ||
-        !RenderFrames(error) || !WriteFiles(error))
+    if (!ResolvePaths(error) || !OpenDocument(error) || !ForceSize(error))
         return Refuse(error);
+    PrepareMeasurements();
+    if (!RenderFrames(error)) return Refuse(error);
+    if (mStopped) {
+        ReportStop();
+        return 0;
+    }
+    if (!WriteFiles(error)) return Refuse(error);
+    OpenGL::PassTimer::Get().CollectRemaining();
     Report();
     return 0;
 }
@@ -98,61 +121,80 @@ int CaptureRun::Execute() {
 bool CaptureRun::ResolvePaths(std::string& error) {
     std::error_code failure;
     mDocument = fs::absolute(mOptions.mDocument, failure);
+    if (!failure && !mOptions.mResources.empty())
+        mResources = fs::absolute(mOptions.mResources, failure);
     if (!failure && !mOptions.mOutput.empty()) mOutput = fs::absolute(mOptions.mOutput, failure);
     if (!failure && !mOptions.mRecord.empty()) mRecord = fs::absolute(mOptions.mRecord, failure);
     if (failure) error = "cannot resolve the paths given: " + failure.message();
     return !failure;
 }
 
-// The document's folder becomes the working folder, so the relative paths
-// inside it resolve as they do for the demonstration in its resource folder.
+// The document's folder (or the resource folder given) becomes the working
+// folder, so the relative paths inside it resolve as they do for the
+// demonstration in its resource folder.
 bool CaptureRun::OpenDocument(std::string& error) {
     if (!fs::is_regular_file(mDocument) || !FileExists(mDocument.c_str())) {
         error = "cannot read the document '" + mOptions.mDocument + "'";
         return false;
     }
-    if (!SetWorkingDirectory(mDocument.parent_path().c_str())) {
-        error = "cannot enter the folder of '" + mOptions.mDocument + "'";
+    const fs::path folder = mResources.empty() ? mDocument.parent_path() : mResources;
+    if (!SetWorkingDirectory(folder.c_str())) {
+        error = "cannot enter the folder '" + folder.string() + "'";
         return false;
     }
     TestApp::SetMode(mOptions.mMode);
     String name;
-    name = mDocument.filename().c_str();
+    name = mResources.empty() ? mDocument.filename().c_str() : mDocument.c_str();
     if (!mApp.Load(name)) {
         error = "cannot read the document '" + mOptions.mDocument + "'";
         return false;
     }
     IWindow* window = mApp.GetCore()->GetWindow();
     if (!window || window->GetStyle() == IWindow::Undefined) {
-        error = "the document opened no window (it needs a \"Window\" section, and the tool "
-                "a display: run it under xvfb-run without one)";
+        error = "the document opened no window (it needs a \"Window\" section; the log.txt "
+                "beside it tells what else failed)";
         return false;
     }
     DrawCallCounter::Install();
     return true;
 }
 
+void CaptureRun::PrepareMeasurements() {
+    DeferredPipeline& pipeline = GetDeferredPipeline();
+    pipeline.SetDebugView(mOptions.mView);
+    pipeline.GetLights().SetPointLightVolumes(mOptions.mLightVolumes);
+    pipeline.GetLights().SetDirectionalBatch(mOptions.mDirectionalBatch);
+    if (mOptions.mPassTimes) OpenGL::PassTimer::Get().StartTiming(CaptureOptions::kWarmUpFrames);
+}
+
+bool CaptureRun::ForceSize(std::string& error) {
+    const bool startElsewhere = mOptions.mStartSize != Vector2i();
+    return Resize(startElsewhere ? mOptions.mStartSize : mOptions.mSize, error);
+}
+
 // As F6 in the demonstration: size first, then a normal window, so a
 // full-screen document still gives the size asked for.
-bool CaptureRun::ForceSize(std::string& error) {
+bool CaptureRun::Resize(const Vector2i& size, std::string& error) {
     IWindow* window = mApp.GetCore()->GetWindow();
-    if (mOptions.mSize != Vector2i()) {
-        window->SetSize(mOptions.mSize);
+    if (size != Vector2i()) {
+        window->SetSize(size);
         window->SetStyle(IWindow::Normal);
     }
     mResult.mSize = window->GetSize();
-    if (mOptions.mSize != Vector2i() && mResult.mSize != mOptions.mSize) {
+    if (size != Vector2i() && mResult.mSize != size) {
         error = "the display gave a " + std::to_string(mResult.mSize.x) + "x" +
-                std::to_string(mResult.mSize.y) + " window instead of " +
-                std::to_string(mOptions.mSize.x) + "x" + std::to_string(mOptions.mSize.y);
+                std::to_string(mResult.mSize.y) + " window instead of " + std::to_string(size.x) +
+                "x" + std::to_string(size.y);
         return false;
     }
     return true;
 }
 
 bool CaptureRun::RenderFrames(std::string& error) {
-    for (unsigned frame = 1; frame <= mOptions.mFrames; ++frame) {
+    const unsigned resizeAfter = mOptions.mStartSize != Vector2i() ? mOptions.mFrames / 2 : 0;
+    for (unsigned frame = 1; frame <= mOptions.mFrames && !mStopped; ++frame) {
         if (!RenderFrame(frame == mOptions.mFrames, error)) return false;
+        if (frame == resizeAfter && !Resize(mOptions.mSize, error)) return false;
     }
     return true;
 }
@@ -161,8 +203,8 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     gEngineTime += kFrameStepMilliseconds;
     Clock::time_point start = Clock::now();
     if (!mApp.StartFrame()) {
-        error = "the window closed after " + std::to_string(mResult.mTimes.GetCount()) + " frames";
-        return false;
+        mStopped = true;
+        return true;
     }
     // The reference pictures are compared pixel for pixel: no dithering noise.
     OpenGL::GL().Disable(GL_DITHER);
@@ -222,8 +264,53 @@ void CaptureRun::Report() const {
     std::printf("Draw calls per frame: %u\n", mResult.mDrawCalls);
     std::printf("GL_RENDERER: %s\n", mResult.mRenderer.c_str());
     std::printf("GL_VERSION: %s\n", mResult.mVersion.c_str());
+    if (mOptions.mView != DebugView::Final)
+        std::printf("View: %s\n", GetDebugViewName(mOptions.mView));
+    if (mOptions.mPassTimes) ReportPassTimes();
     if (!mOutput.empty()) std::printf("Picture: %s\n", mOutput.c_str());
     if (!mRecord.empty()) std::printf("Record: %s\n", mRecord.c_str());
+}
+
+void CaptureRun::ReportStop() const {
+    std::printf("Stopped after %u of %u frames: the window was closed. Nothing was written.\n",
+                unsigned(mResult.mTimes.GetCount()), mOptions.mFrames);
+}
+
+// Each pass's median over the frames measured, and its share of the sum of
+// the medians.
+void CaptureRun::ReportPassTimes() const {
+    const OpenGL::PassTimer& timer = OpenGL::PassTimer::Get();
+    if (!OpenGL::PassTimer::CanTime()) {
+        std::printf("Pass times: the driver offers no timestamp queries\n");
+        return;
+    }
+    struct Median {
+        std::string mName;
+        double mDevice;
+        double mWall;
+    };
+    std::vector<Median> medians;
+    double deviceTotal = 0.0;
+    double wallTotal = 0.0;
+    size_t frames = 0;
+    for (const OpenGL::PassTimer::Pass& pass : timer.GetPasses()) {
+        FrameTimes device;
+        FrameTimes wall;
+        for (double milliseconds : pass.mMilliseconds) device.Add(milliseconds);
+        for (double milliseconds : pass.mWallMilliseconds) wall.Add(milliseconds);
+        medians.push_back(Median{pass.mName, device.GetMedian(), wall.GetMedian()});
+        deviceTotal += device.GetMedian();
+        wallTotal += wall.GetMedian();
+        frames = std::max(frames, device.GetCount());
+    }
+    std::printf("Pass times (median of %zu frames, %u late frames dropped):\n", frames,
+                timer.GetLateFrames());
+    std::printf("  %-20s %12s %7s %12s %7s\n", "pass", "GPU", "share", "wall", "share");
+    for (const Median& median : medians)
+        std::printf("  %-20s %9.3f ms %6.1f%% %9.3f ms %6.1f%%\n", median.mName.c_str(),
+                    median.mDevice, deviceTotal > 0.0 ? 100.0 * median.mDevice / deviceTotal : 0.0,
+                    median.mWall, wallTotal > 0.0 ? 100.0 * median.mWall / wallTotal : 0.0);
+    std::printf("  %-20s %9.3f ms %7s %9.3f ms\n", "sum", deviceTotal, "", wallTotal);
 }
 
 }  // namespace
@@ -241,6 +328,9 @@ int main(int argc, char** argv) {
         std::printf("%s", Qx::CaptureOptions::GetUsage());
         return 0;
     }
+    // A picture needs nobody to look at it: without a display the tool asks
+    // for SDL's offscreen driver, which the window layer never picks alone.
+    if (!Qx::System::CanOpenWindows()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Installed before the engine objects exist: they read the clock when made.
     Qx::Time::SetSource(&Qx::SteppedMilliseconds);
     Qx::CaptureRun run(options);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "app/TestApp.h"
+#include "foundation/Log.h"
 #include "platform/Key.h"
 #include "scene/Core.h"
 #include "tests/support/TestFiles.h"
@@ -45,10 +49,30 @@ TEST(TestApp, OtherKeysAndMouseEventsAreTakenWithoutChangingTheMode) {
     EXPECT_EQ(TestApp::GetMode(), before);
 }
 
-TEST(TestApp, WithoutItsDocumentTheLoopEndsAtTheFirstUpdate) {
-    TestApp app;  // the working folder holds no SSAO.txt
-    app.Run();
-    EXPECT_FALSE(app.GetCore()->Update());
+// A start that fails is reported, in the log beside the document as on
+// standard error, and Run says so instead of running frames.
+TEST(TestApp, RunFailsAndSaysWhyWithoutADocumentOrWithoutAWindow) {
+    Fixture::ScopedWorkingFolder folder;
+    const std::string document = std::filesystem::current_path().string() + "/SSAO.txt";
+    struct Case {
+        const char* content;  // null: no document
+        std::string logged;
+    };
+    const Case cases[] = {
+        {nullptr, "[WARNING] Could not read the document '" + document + "'"},
+        {"Graphics\n{\n    Background Color = 1 0 0 1\n}\n",
+         "[WARNING] The document '" + document + "' opened no window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        if (c.content) Fixture::WriteFile("SSAO.txt", c.content);
+        ResetLogForNewRun();
+        TestApp app;
+        EXPECT_FALSE(app.Run());
+        EXPECT_FALSE(app.GetCore()->Update());
+        EXPECT_NE(Fixture::ReadFile("log.txt").find(c.logged), std::string::npos)
+            << Fixture::ReadFile("log.txt");
+    }
 }
 
 // The steps the capture tool drives one by one refuse to run without a

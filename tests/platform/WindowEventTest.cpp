@@ -136,6 +136,32 @@ TEST_F(WindowEventTest, CloseRequestEndsTheLoopAndSilencesTheHandler) {
     EXPECT_FALSE(mWindow.Update());
 }
 
+// Ctrl+C, SIGTERM and logging out reach the program as one quit request of
+// no window; each open window closes at its own next update, after the
+// events that came before the request.
+TEST_F(WindowEventTest, QuitRequestClosesEveryOpenWindow) {
+    System::Window other;
+    ASSERT_TRUE(Open(other, IWindow::Normal, Vector2i(320, 0), Vector2i(200, 100), "Other"));
+    ASSERT_TRUE(other.Update());
+    RecordingHandler otherHandler;
+    other.SetEventHandler(&otherHandler);
+
+    PlaceMouse(1, 2);
+    PushKey(mId, SDL_SCANCODE_A, true);
+    PushKey(IdOf(other), SDL_SCANCODE_S, true);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    PushKey(mId, SDL_SCANCODE_B, true);
+
+    EXPECT_FALSE(mWindow.Update());
+    EXPECT_EQ(mHandler.Input(), (Lines{"key 30 down at 1,2"}));
+    EXPECT_EQ(mWindow.GetHandle(), nullptr);
+    EXPECT_FALSE(other.Update());
+    EXPECT_EQ(otherHandler.Input(), (Lines{"key 31 down at 1,2"}));
+    EXPECT_EQ(other.GetHandle(), nullptr);
+}
+
 TEST_F(WindowEventTest, EventsOfAnotherWindowWaitForItsOwnUpdate) {
     System::Window other;
     ASSERT_TRUE(Open(other, IWindow::Normal, Vector2i(320, 0), Vector2i(200, 100), "Other"));

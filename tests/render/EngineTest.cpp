@@ -56,8 +56,15 @@ TEST_F(EngineTest, InitSetsTheStartingStatesOnce) {
     ASSERT_TRUE(OpenGL::CheckCapabilities(2.0f));
     mDevice.ClearCalls();
     EXPECT_TRUE(mEngine.Init());
+    // The driver's messages go to the log, all but the notifications and the
+    // debug groups each pass opens.
     EXPECT_EQ(Take(),
-              (Lines{"DepthMask(1)", "Enable(GL_DEPTH_TEST)", "Enable(GL_ALPHA_TEST)",
+              (Lines{"DebugMessageCallback()",
+                     "DebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_NOTIFICATION, 0)",
+                     "DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_PUSH_GROUP, GL_DONT_CARE, 0)",
+                     "DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_POP_GROUP, GL_DONT_CARE, 0)",
+                     "Enable(GL_DEBUG_OUTPUT)",
+                     "DepthMask(1)", "Enable(GL_DEPTH_TEST)", "Enable(GL_ALPHA_TEST)",
                      "AlphaFunc(GL_GREATER, 0.00392157)",
                      "BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)", "Enable(GL_BLEND)",
                      "CullFace(GL_BACK)", "Enable(GL_CULL_FACE)", "Fogf(GL_FOG_START, 30)",

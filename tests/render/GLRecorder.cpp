@@ -50,6 +50,7 @@ void GLRecorder::Hide(const std::string& name) { GetState().mHidden.insert(name)
 void GLRecorder::Reinstall() {
     OpenGL::LoadGLApi(&GLRecorder::Lookup);
     OpenGL::LoadExtensionEntryPoints(nullptr);
+    OpenGL::LoadDiagnosticEntryPoints();
 }
 
 const std::vector<std::string>& GLRecorder::Calls() const { return GetState().mCalls; }
@@ -86,6 +87,10 @@ void GLRecorder::PushError(GLenum error) { GetState().mErrors.push_back(error); 
 void GLRecorder::SetFramebufferStatus(GLenum status) { GetState().mFramebufferStatus = status; }
 
 void GLRecorder::SetQueryResult(GLuint samples) { GetState().mQueryResult = samples; }
+
+void GLRecorder::SetDeviceTime(GLuint64 nanoseconds) { GetState().mDeviceTime = nanoseconds; }
+
+void GLRecorder::SetQueriesReady(bool ready) { GetState().mQueriesReady = ready; }
 
 void GLRecorder::SetObjectParameter(GLenum pname, GLint value) {
     GetState().mObjectParameters[pname] = value;

@@ -53,6 +53,10 @@ public:
     void PushError(GLenum error);
     void SetFramebufferStatus(GLenum status);
     void SetQueryResult(GLuint samples);
+    // The clock timestamp queries read from now on, and whether query
+    // results report themselves ready (they do unless told otherwise).
+    void SetDeviceTime(GLuint64 nanoseconds);
+    void SetQueriesReady(bool ready);
     void SetObjectParameter(GLenum pname, GLint value);
     void SetUniformLocation(const std::string& name, GLint location);
     void SetAttribLocation(const std::string& name, GLint location);

@@ -23,6 +23,11 @@ struct State {
     std::deque<GLenum> mErrors;
     GLenum mFramebufferStatus = GL_FRAMEBUFFER_COMPLETE_EXT;
     GLuint mQueryResult = 0;
+    // The device's clock, which timestamp queries read, and whether their
+    // results are ready.
+    GLuint64 mDeviceTime = 0;
+    bool mQueriesReady = true;
+    std::map<GLuint, GLuint64> mTimestamps;
     std::map<GLenum, GLint> mObjectParameters;
     std::map<std::string, GLint> mUniformLocations;
     std::map<std::string, GLint> mAttribLocations;

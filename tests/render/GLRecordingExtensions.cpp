@@ -31,7 +31,25 @@ void APIENTRY BeginQuery(GLenum target, GLuint id) { Record("BeginQuery", {Enum(
 void APIENTRY EndQuery(GLenum target) { Record("EndQuery", {Enum(target)}); }
 void APIENTRY GetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params) {
     Record("GetQueryObjectuiv", {Int(id), Enum(pname)});
-    *params = pname == GL_QUERY_RESULT_AVAILABLE ? GL_TRUE : GetState().mQueryResult;
+    *params = pname == GL_QUERY_RESULT_AVAILABLE ? GLuint(GetState().mQueriesReady)
+                                                 : GetState().mQueryResult;
+}
+void APIENTRY QueryCounter(GLuint id, GLenum target) {
+    Record("QueryCounter", {Int(id), Enum(target)});
+    GetState().mTimestamps[id] = GetState().mDeviceTime;
+}
+void APIENTRY GetQueryObjectui64v(GLuint id, GLenum pname, GLuint64* params) {
+    Record("GetQueryObjectui64v", {Int(id), Enum(pname)});
+    *params = GetState().mTimestamps[id];
+}
+void APIENTRY PushDebugGroup(GLenum source, GLuint id, GLsizei, const GLchar* message) {
+    Record("PushDebugGroup", {Enum(source), Int(id), message ? message : ""});
+}
+void APIENTRY PopDebugGroup() { Record("PopDebugGroup", {}); }
+void APIENTRY DebugMessageCallback(GLDEBUGPROC, const void*) { Record("DebugMessageCallback", {}); }
+void APIENTRY DebugMessageControl(GLenum source, GLenum type, GLenum severity, GLsizei, const GLuint*,
+                                  GLboolean enabled) {
+    Record("DebugMessageControl", {Enum(source), Enum(type), Enum(severity), Int(enabled)});
 }
 void APIENTRY DeleteQueries(GLsizei n, const GLuint* ids) {
     Record("DeleteQueries", {Int(n), Names(n, ids)});
@@ -279,6 +297,12 @@ const EntryPoints& ExtensionEntryPoints() {
         {"glUniformMatrix3fvARB", Address(&UniformMatrix3fv)},
         {"glUniformMatrix4fvARB", Address(&UniformMatrix4fv)},
         {"wglSwapIntervalEXT", Address(&SwapInterval)},
+        {"glQueryCounter", Address(&QueryCounter)},
+        {"glGetQueryObjectui64v", Address(&GetQueryObjectui64v)},
+        {"glPushDebugGroup", Address(&PushDebugGroup)},
+        {"glPopDebugGroup", Address(&PopDebugGroup)},
+        {"glDebugMessageCallback", Address(&DebugMessageCallback)},
+        {"glDebugMessageControl", Address(&DebugMessageControl)},
     };
     return entries;
 }

@@ -221,8 +221,11 @@ TEST_F(TextureOnDevice, FailedUploadDrawsNothingAndIsLoggedOnce) {
     EXPECT_FALSE(stencil->IsValid());
     EXPECT_EQ(stencil->GetTextureID(), 0u);
     DrawCorners(stencil);
+    // The driver's own message comes first, then the engine's.
     EXPECT_EQ(mLog.Lines(),
               (std::vector<std::string>{
+                  "[OPENGL]  Driver message (error):",
+                  "          - GL_INVALID_VALUE in glTexImage2D(internalFormat=GL_NONE)",
                   "[WARNING] glTexImage returned: 'A numeric argument is out of range'",
                   "          - Texture 'Stencil Only' stays empty"}));
     // Nothing of the failure is left to be blamed on the next upload.

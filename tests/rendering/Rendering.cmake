@@ -13,17 +13,24 @@ qx_add_test_suite(qx_rendering_tests rendering qx_image_compare_support)
 # One rendering test: qx_capture renders the document and qx_image_compare
 # holds the picture against tests/rendering/references/<name>.png and the
 # probes in tests/rendering/probes/<name>.txt. TRIANGLES, when given, is the
-# triangle count per frame the tool must report. The latest pictures land in
+# triangle count per frame the tool must report; REFERENCE names another
+# test whose reference and probes this one must match; ARGS are further
+# qx_capture options. The latest pictures land in
 # <build>/rendering/, failing ones with their difference pictures in
 # <build>/rendering-failures/. scripts/update-references.sh runs the same
 # tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
 set(QX_RENDERING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/rendering)
 function(qx_add_rendering_test name document)
-  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES" "")
+  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES;REFERENCE" "ARGS")
+  if(NOT scene_REFERENCE)
+    set(scene_REFERENCE ${name})
+  endif()
+  string(JOIN "," extra ${scene_ARGS})
   add_test(NAME rendering.${name}
            COMMAND ${CMAKE_COMMAND}
                    -DNAME=${name} -DDOCUMENT=${document} -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
                    -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES}
+                   -DREFERENCE=${scene_REFERENCE} "-DEXTRA=${extra}"
                    -DCAPTURE=$<TARGET_FILE:qx_capture> -DCOMPARE=$<TARGET_FILE:qx_image_compare>
                    -DRENDERING_DIR=${QX_RENDERING_DIR} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/rendering
                    -DFAILURE_DIR=${CMAKE_BINARY_DIR}/rendering-failures
@@ -42,3 +49,22 @@ qx_add_rendering_test(point-light ${QX_RENDERING_DIR}/scenes/PointLight.txt
                       SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 202)
 qx_add_rendering_test(demo ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
                       SIZE 320x240 MODE 0 FRAMES 3)
+
+# The occlusion modes: the demonstration, and a box on a plane whose probes
+# hold the open plane at its unoccluded grey and the box's foot darker. The
+# small scenes take their shaders from the demonstration's resources.
+set(QX_RESOURCES_ARGS --resources ${PROJECT_SOURCE_DIR}/Resources)
+qx_add_rendering_test(demo-low ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 1 FRAMES 3)
+qx_add_rendering_test(demo-high ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 2 FRAMES 3)
+# Frames at a size below the low-quality targets' minimum first: the frame
+# after returning must equal a fresh start at that size.
+qx_add_rendering_test(demo-low-resized ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
+                      SIZE 320x240 MODE 1 FRAMES 4 REFERENCE demo-low ARGS --start-size 24x18)
+qx_add_rendering_test(box-low ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
+                      SIZE 160x120 MODE 1 FRAMES 3 TRIANGLES 18 ARGS ${QX_RESOURCES_ARGS})
+qx_add_rendering_test(box-high ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
+                      SIZE 160x120 MODE 2 FRAMES 3 TRIANGLES 18 ARGS ${QX_RESOURCES_ARGS})
+qx_add_rendering_test(box-occlusion ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
+                      SIZE 160x120 MODE 2 FRAMES 3 ARGS ${QX_RESOURCES_ARGS} --view occlusion)

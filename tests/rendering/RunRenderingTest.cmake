@@ -4,9 +4,10 @@
 # probes hold, becomes the new reference instead of being compared.
 set(actual ${OUTPUT_DIR}/${NAME}.png)
 set(actual_record ${OUTPUT_DIR}/${NAME}.txt)
-set(reference ${RENDERING_DIR}/references/${NAME}.png)
-set(reference_record ${RENDERING_DIR}/references/${NAME}.txt)
-set(probes ${RENDERING_DIR}/probes/${NAME}.txt)
+set(reference ${RENDERING_DIR}/references/${REFERENCE}.png)
+set(reference_record ${RENDERING_DIR}/references/${REFERENCE}.txt)
+set(probes ${RENDERING_DIR}/probes/${REFERENCE}.txt)
+string(REPLACE "," ";" extra "${EXTRA}")
 set(kept_actual ${FAILURE_DIR}/${NAME}-actual.png)
 
 if("$ENV{DISPLAY}" STREQUAL "")
@@ -28,7 +29,7 @@ function(fail)
 endfunction()
 
 execute_process(COMMAND ${CAPTURE} --document ${DOCUMENT} --size ${SIZE} --mode ${MODE}
-                        --frames ${FRAMES} --output ${actual} --record ${actual_record}
+                        --frames ${FRAMES} --output ${actual} --record ${actual_record} ${extra}
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT code EQUAL 0)
@@ -46,7 +47,8 @@ if(NOT EXISTS ${probes})
   fail("no probe file ${probes}: list a few pixels whose colour the scene fixes")
 endif()
 
-if("$ENV{QX_UPDATE_REFERENCES}" STREQUAL "1")
+# A test that shares another's reference never writes it.
+if("$ENV{QX_UPDATE_REFERENCES}" STREQUAL "1" AND NAME STREQUAL REFERENCE)
   execute_process(COMMAND ${COMPARE} --name ${NAME} --actual ${actual} --probes ${probes}
                   RESULT_VARIABLE code)
   if(NOT code EQUAL 0)

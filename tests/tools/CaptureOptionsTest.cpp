@@ -40,6 +40,28 @@ TEST(CaptureOptions, DefaultsFollowTheDemonstration) {
     EXPECT_TRUE(options.mRecord.empty());
 }
 
+TEST(CaptureOptions, ReadsTheDeferredPipelineOptions) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--document", "a.txt", "--resources", "res", "--size", "64x48",
+                               "--start-size", "20x15", "--view", "light-specular", "--pass-times",
+                               "--point-lights", "screen", "--directional-batch", "1"},
+                              error))
+        << error;
+    EXPECT_EQ(options.mResources, "res");
+    EXPECT_EQ(options.mStartSize, Vector2i(20, 15));
+    EXPECT_EQ(options.mView, DebugView::LightSpecular);
+    EXPECT_TRUE(options.mPassTimes);
+    EXPECT_FALSE(options.mLightVolumes);
+    EXPECT_EQ(options.mDirectionalBatch, 1u);
+    // Every view is found by the name it is shown with.
+    for (uint view = 0; view < kDebugViewCount; ++view) {
+        DebugView found = DebugView::Final;
+        EXPECT_TRUE(FindDebugView(GetDebugViewName(DebugView(view)), found));
+        EXPECT_EQ(found, DebugView(view));
+    }
+}
+
 TEST(CaptureOptions, HelpNeedsNoDocument) {
     CaptureOptions options;
     std::string error;
@@ -73,6 +95,13 @@ TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--document", "a.txt", "--size", "160x120x2"}, sizeError + "160x120x2'"},
         {{"--document", "a.txt", "--size", "x120"}, sizeError + "x120'"},
         {{"--document", "a.txt", "--size", "99999999999x1"}, sizeError + "99999999999x1'"},
+        {{"--document", "a.txt", "--start-size", "16x16"}, "--start-size needs --size"},
+        {{"--document", "a.txt", "--view", "depth"},
+         "--view takes the name of a buffer (see --help), not 'depth'"},
+        {{"--document", "a.txt", "--point-lights", "cubes"},
+         "--point-lights takes spheres or screen, not 'cubes'"},
+        {{"--document", "a.txt", "--directional-batch", "9"},
+         "--directional-batch takes a number from 1 to 8, not '9'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

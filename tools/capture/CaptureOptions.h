@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DebugView.h"
 #include "app/TestApp.h"
 #include "foundation/Vector2i.h"
 
@@ -15,12 +16,29 @@ struct CaptureOptions {
     // PNG writer's bound and the window's 16-bit sizes.
     static constexpr int kMaxSide = 8192;
     static constexpr unsigned kMaxFrames = 100000;
+    // Frames left out of the pass times: the first ones build shaders and
+    // upload textures.
+    static constexpr unsigned kWarmUpFrames = 3;
 
     std::string mDocument;
+    // The working folder while the document is read; empty takes the
+    // document's own folder.
+    std::string mResources;
     unsigned mFrames = 10;
     // (0, 0) keeps the size the document's "Window" section gives.
     Vector2i mSize;
+    // When set, the first half of the frames run at this size before the
+    // window takes mSize: the last frame must not depend on it.
+    Vector2i mStartSize;
     TestApp::Mode mMode = TestApp::High;
+    // Which buffer of a deferred frame the picture shows.
+    DebugView mView = DebugView::Final;
+    // Report the median GPU time of each pass.
+    bool mPassTimes = false;
+    // For measurements: point lights drawn as spheres (true) or over the
+    // whole screen, and directional lights per full-screen pass.
+    bool mLightVolumes = true;
+    unsigned mDirectionalBatch = 8;
     // Where the last frame goes as a PNG; empty writes none.
     std::string mOutput;
     // Where the GL_RENDERER and GL_VERSION lines go; empty writes none.
@@ -33,6 +51,9 @@ struct CaptureOptions {
     bool Parse(const std::vector<std::string>& arguments, std::string& error);
 
     static const char* GetUsage();
+
+private:
+    bool ReadValue(const std::string& name, const std::string& value, std::string& error);
 };
 
 }  // namespace Qx

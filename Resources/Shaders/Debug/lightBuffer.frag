@@ -1,0 +1,9 @@
+#version 120
+// Shows a light texture at the light's real value (the textures hold a
+// quarter of it, Deferred/pointLightSSAO). Input: the light texture (unit 0).
+uniform sampler2D Qx_texture0;
+uniform vec2 Qx_pixelSize;
+
+void main() {
+    gl_FragColor = vec4(texture2D(Qx_texture0, gl_FragCoord.xy * Qx_pixelSize).rgb * 4.0, 1.0);
+}

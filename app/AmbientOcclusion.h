@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/Types.h"
+
+namespace Qx {
+
+class IGraphics;
+class IRenderTarget;
+class IShader;
+class ITechnique;
+class ITexture;
+
+// Screen-space ambient occlusion in two qualities. Low quality works at a
+// quarter of the window's width and height from a linear depth packed into
+// colour bytes and blurs without regard to depth; high quality works at full
+// size from the depth buffer and blurs along surfaces only. Each returns its
+// light map: 1 where a surface is open, darker where nearby geometry hides
+// part of its sky. The two share no target, so switching keeps both.
+class AmbientOcclusion {
+public:
+    const ITexture* DrawSSAOLow(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+                                uint iterations);
+    const ITexture* DrawSSAOHigh(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+                                 uint iterations);
+    // The 32 × 32 tile of random unit vectors both variants sample; an image
+    // file of the same name, when there is one, is used as it is.
+    ITexture* GetRandomOffsetTexture(IGraphics& graphics);
+
+    // The targets, for tests and tools that inspect them.
+    IRenderTarget* GetLinearDepthTarget() const { return mLow.mLinearDepthTarget; }
+    IRenderTarget* GetLowLightMapTarget() const { return mLow.mLightMapTarget; }
+    IRenderTarget* GetLowBlurTarget() const { return mLow.mBlurTarget; }
+    IRenderTarget* GetHighLightMapTarget() const { return mHigh.mLightMapTarget; }
+    IRenderTarget* GetHighBlurTarget() const { return mHigh.mBlurTarget; }
+
+private:
+    struct LowQuality {
+        IRenderTarget* mLinearDepthTarget = nullptr;
+        IRenderTarget* mLightMapTarget = nullptr;
+        IRenderTarget* mBlurTarget = nullptr;
+        ITexture* mLinearDepth = nullptr;
+        ITexture* mLightMap = nullptr;
+        ITexture* mBlur = nullptr;
+        const IShader* mEncodeDepth = nullptr;
+        const IShader* mOcclusion = nullptr;
+        const IShader* mBlurH = nullptr;
+        const IShader* mBlurV = nullptr;
+    };
+    struct HighQuality {
+        IRenderTarget* mLightMapTarget = nullptr;
+        IRenderTarget* mBlurTarget = nullptr;
+        ITexture* mLightMap = nullptr;
+        ITexture* mBlur = nullptr;
+        const IShader* mOcclusion = nullptr;
+        const IShader* mBlurH = nullptr;
+        const IShader* mBlurV = nullptr;
+    };
+
+    void FetchLow(IGraphics& graphics);
+    void FetchHigh(IGraphics& graphics);
+    void BeginPasses(IGraphics& graphics);
+
+    LowQuality mLow;
+    HighQuality mHigh;
+    ITexture* mRandomOffsets = nullptr;
+    const ITechnique* mPostProcess = nullptr;
+};
+
+}  // namespace Qx

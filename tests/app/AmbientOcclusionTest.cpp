@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/AmbientOcclusion.h"
+#include "app/RandomOffsets.h"
+#include "render/ITexture.h"
+#include "tests/app/DeferredBench.h"
+
+namespace Qx {
+namespace {
+
+using Events = std::vector<std::string>;
+using Fixture::DeferredBench;
+
+// High quality: one occlusion pass, then a horizontal and a vertical blur
+// per iteration, ending in the light map. Low quality adds the linear-depth
+// pass. No iterations leave the raw occlusion.
+TEST(AmbientOcclusion, BlurIterationsPingPongAndEndInTheLightMap) {
+    const struct {
+        bool high;
+        uint iterations;
+        size_t draws;
+        const char* result;
+    } cases[] = {
+        {true, 0, 1, "Deferred - Lightmap High"},
+        {true, 4, 9, "Deferred - Lightmap High"},
+        {false, 0, 2, "Deferred - Lightmap Low"},
+        {false, 4, 10, "Deferred - Lightmap Low"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.high ? "high" : "low") + ", " + std::to_string(c.iterations));
+        DeferredBench bench(Vector2i(160, 120));
+        IGraphics& graphics = bench.mGraphics;
+        AmbientOcclusion occlusion;
+        ITexture* depth = graphics.GetTexture("Depth");
+        ITexture* normal = graphics.GetTexture("Normal");
+        const ITexture* result = c.high ? occlusion.DrawSSAOHigh(graphics, depth, normal, c.iterations)
+                                        : occlusion.DrawSSAOLow(graphics, depth, normal, c.iterations);
+        ASSERT_NE(result, nullptr);
+        EXPECT_STREQ(result->GetName().GetBuffer(), c.result);
+        EXPECT_EQ(bench.mGraphics.Events({"draw"}).size(), c.draws);
+    }
+}
+
+// What each pass reads on which unit.
+TEST(AmbientOcclusion, PassesReadTheirInputsOnTheirUnits) {
+    DeferredBench bench(Vector2i(160, 120));
+    IGraphics& graphics = bench.mGraphics;
+    AmbientOcclusion occlusion;
+    ITexture* depth = graphics.GetTexture("Depth");
+    ITexture* normal = graphics.GetTexture("Normal");
+    occlusion.DrawSSAOLow(graphics, depth, normal, 1);
+    EXPECT_EQ(bench.mGraphics.Events({"texture 0", "texture 1", "texture 2", "shader", "draw"}),
+              (Events{"texture 2 none", "texture 1 none", "texture 0 none",  // no material
+                      "texture 0 Depth", "shader Deferred/encodeLinearDepth", "draw quad",
+                      "texture 0 Deferred - SSAO Linear Depth", "texture 1 Normal",
+                      "texture 2 Deferred - Random Offset", "shader Deferred/SSAO - Linear",
+                      "draw quad",
+                      "texture 0 Deferred - Lightmap Low", "shader Blur/evenH", "draw quad",
+                      "texture 0 Deferred - SSAO Blur Low", "shader Blur/evenV", "draw quad"}));
+    bench.mGraphics.mEvents.clear();
+    occlusion.DrawSSAOHigh(graphics, depth, normal, 1);
+    EXPECT_EQ(bench.mGraphics.Events({"texture 0", "texture 1", "texture 2", "shader", "draw"}),
+              (Events{"texture 2 none", "texture 1 none", "texture 0 none",
+                      "texture 0 Depth", "texture 1 Normal", "texture 2 Deferred - Random Offset",
+                      "shader Deferred/SSAO - Depth", "draw quad",
+                      "texture 0 Deferred - Lightmap High", "texture 1 Depth", "shader Blur/depthH",
+                      "draw quad",
+                      "texture 0 Deferred - SSAO Blur High", "texture 1 Depth", "shader Blur/depthV",
+                      "draw quad"}));
+}
+
+TEST(AmbientOcclusion, RandomOffsetsAreUnitVectorsWithLengthFactorsFromAFixedSequence) {
+    const RandomOffsetTexels texels = MakeRandomOffsetTexels();
+    EXPECT_EQ(std::vector<int>(texels.begin(), texels.begin() + 8),
+              (std::vector<int>{205, 105, 226, 150, 85, 64, 230, 121}));
+    for (size_t texel = 0; texel < texels.size(); texel += 4) {
+        float length = 0.0f;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            const float component = texels[texel + channel] / 255.0f * 2.0f - 1.0f;
+            length += component * component;
+        }
+        // Each component is rounded to 1/255 of the 0-1 range: 1/127.5 here.
+        ASSERT_NEAR(std::sqrt(length), 1.0f, 0.02f) << "texel " << texel / 4;
+        ASSERT_GE(texels[texel + 3], 26) << "texel " << texel / 4;
+    }
+}
+
+TEST(AmbientOcclusion, TheRandomOffsetTextureIsMadeUnlessAlreadyValid) {
+    {
+        DeferredBench bench(Vector2i(160, 120));
+        ITexture* made = AmbientOcclusion().GetRandomOffsetTexture(bench.mGraphics);
+        EXPECT_EQ(made->GetSize(), Vector2i(32, 32));
+        EXPECT_EQ(made->GetFiltering(), ITexture::Filter::Nearest);
+        EXPECT_EQ(made->GetWrapMode(), ITexture::WrapMode::Repeat);
+    }
+    // An image file of that name, found when the texture was made, wins.
+    DeferredBench bench(Vector2i(160, 120));
+    ITexture* texture = bench.mGraphics.GetTexture("Deferred - Random Offset");
+    const unsigned char pixels[2 * 2 * 4] = {};
+    ASSERT_TRUE(texture->Set(pixels, 2, 2, 1, ITexture::Format::RGBA, ITexture::Format::RGBA));
+    EXPECT_EQ(AmbientOcclusion().GetRandomOffsetTexture(bench.mGraphics), texture);
+    EXPECT_EQ(texture->GetSize(), Vector2i(2, 2));
+}
+
+}  // namespace
+}  // namespace Qx

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "render/IRenderTarget.h"
+#include "tests/app/DeferredBench.h"
+
+namespace Qx {
+namespace {
+
+using Events = std::vector<std::string>;
+using Fixture::CubeScene;
+using Fixture::DeferredBench;
+
+std::string DirectionalLights(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "Directional Light = D" + std::to_string(i) + "\n{\nRotation = 0 1 -1\n}\n";
+    return text;
+}
+
+std::string PointLight(const char* name, const char* position, float range) {
+    return std::string("Point Light = ") + name + "\n{\nPosition = " + position +
+           "\nRange = " + std::to_string(range) + "\n}\n";
+}
+
+// Geometry, then the lights' spheres (80 triangles each), the directional
+// lights' full-screen passes, the combine and the present (2 each).
+TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
+    const struct {
+        const char* name;
+        std::string lights;
+        uint triangles;
+    } cases[] = {
+        {"no lights", "", 12 + 2 + 2},
+        {"one point and one directional light",
+         PointLight("Lamp", "0 0 2", 3.0f) + DirectionalLights(1), 12 + 80 + 2 + 2 + 2},
+        {"nine directional lights, two passes", DirectionalLights(9), 12 + 2 + 2 + 2 + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.Read(CubeScene(c.lights));
+        EXPECT_EQ(bench.Frame(true), c.triangles);
+        EXPECT_EQ(bench.Frame(false), c.triangles);
+    }
+}
+
+// Stencil 1 marks what the geometry covered; the lights and the combine
+// then write into targets that share that stencil.
+TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
+    DeferredBench bench(Vector2i(160, 120));
+    bench.Read(CubeScene(DirectionalLights(1)));
+    bench.Frame(true);
+    // Targets 1-3 are geometry, lighting and final; 4-5 the occlusion's.
+    EXPECT_EQ(bench.mGraphics.Events({"target", "clear", "shader", "draw"}),
+              (Events{"target 1", "clear colour depth stencil", "draw indices 36",
+                      "target 4", "shader Deferred/SSAO - Depth", "draw quad",
+                      "target 5", "shader Blur/depthH", "draw quad",
+                      "target 4", "shader Blur/depthV", "draw quad",
+                      "target 5", "shader Blur/depthH", "draw quad",
+                      "target 4", "shader Blur/depthV", "draw quad",
+                      "target 5", "shader Blur/depthH", "draw quad",
+                      "target 4", "shader Blur/depthV", "draw quad",
+                      "target 5", "shader Blur/depthH", "draw quad",
+                      "target 4", "shader Blur/depthV", "draw quad",
+                      "target 2", "clear colour",
+                      "shader Deferred/directionalLightSSAO", "draw quad",
+                      "target 3", "shader Deferred/combine", "draw quad",
+                      "target screen", "draw quad"}));
+}
+
+// Nine lights for a shader of eight: eight, then one with the other slots
+// emptied. A variant that takes fewer sends the rest again in passes of its
+// size.
+TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
+    const struct {
+        int lights;
+        int variantLimit;
+        Events events;
+    } cases[] = {
+        {2, 8, {"light 0 D1", "light 1 D2", "light 2 off", "light 3 off", "light 4 off", "light 5 off",
+                "light 6 off", "light 7 off", "shader Deferred/directionalLightSSAO", "draw quad"}},
+        {9, 8, {"light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4", "light 4 D5", "light 5 D6",
+                "light 6 D7", "light 7 D8", "shader Deferred/directionalLightSSAO", "draw quad",
+                "light 0 D9", "light 1 off", "light 2 off", "light 3 off", "light 4 off",
+                "light 5 off", "light 6 off", "light 7 off",
+                "shader Deferred/directionalLightSSAO", "draw quad"}},
+        {6, 4, {"light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4", "light 4 D5", "light 5 D6",
+                "light 6 off", "light 7 off", "shader Deferred/directionalLightSSAO", "draw quad",
+                "light 0 D5", "light 1 D6", "light 2 off", "light 3 off",
+                "shader Deferred/directionalLightSSAO", "draw quad"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lights) + " lights, variant of " + std::to_string(c.variantLimit));
+        DeferredBench bench(Vector2i(160, 120));
+        bench.mGraphics.mVariantLimits["Deferred/directionalLightSSAO"] = c.variantLimit;
+        bench.Read(CubeScene(DirectionalLights(c.lights)),
+                   {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
+        bench.Frame(true);
+        Events events = bench.mGraphics.Events({"target 2", "target 3", "light", "shader", "draw quad"});
+        // From the lighting target to the final one.
+        auto lighting = std::find(events.begin(), events.end(), "target 2");
+        auto final = std::find(events.begin(), events.end(), "target 3");
+        EXPECT_EQ(Events(lighting + 1, final), c.events);
+    }
+}
+
+// Outside its sphere a light's front faces are drawn in front of the scene;
+// near or inside it (the near plane would clip the front faces) the back
+// faces are drawn behind the scene.
+TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
+    const struct {
+        const char* name;
+        const char* position;
+        float range;
+        Events events;
+    } cases[] = {
+        {"camera far outside", "0 0 0", 2.0f, {"cull Back", "depth Less"}},
+        // The camera is at (3, -4, 3): distance 5.83 from the origin.
+        {"camera inside", "0 0 0", 8.0f, {"cull Front", "depth Greater"}},
+        {"camera exactly on the sphere", "0 0 0", 5.830952f / 1.065f, {"cull Front", "depth Greater"}},
+        {"within twice the near plane of it", "0 0 0", 5.0f, {"cull Front", "depth Greater"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.Read(CubeScene(PointLight("Lamp", c.position, c.range)), {"Lamp"});
+        bench.Frame(true);
+        Events events = bench.mGraphics.Events({"cull", "depth", "draw indices 240"});
+        auto sphere = std::find(events.begin(), events.end(), "draw indices 240");
+        ASSERT_NE(sphere, events.end());
+        ASSERT_GE(sphere - events.begin(), 2);
+        EXPECT_EQ(Events(sphere - 2, sphere), c.events);
+        // Afterwards the usual states return.
+        EXPECT_EQ(Events(sphere + 1, sphere + 3), (Events{"depth Less", "cull Back"}));
+    }
+}
+
+TEST(DeferredPipeline, LowQualityTargetsAreAQuarterOfTheWindowAndKeepTheirSizeBelowTheMinimum) {
+    DeferredBench bench(Vector2i(1023, 767));
+    bench.Read(CubeScene(""));
+    bench.Frame(false);
+    AmbientOcclusion& occlusion = bench.mPipeline.GetAmbientOcclusion();
+    for (IRenderTarget* target : {occlusion.GetLinearDepthTarget(), occlusion.GetLowLightMapTarget(),
+                                  occlusion.GetLowBlurTarget()})
+        EXPECT_EQ(target->GetSize(), Vector2i(255, 191));
+    EXPECT_EQ(bench.mPipeline.GetGeometryTarget()->GetSize(), Vector2i(1023, 767));
+    // 31 pixels make 7, below what a target can be: the last size stays.
+    bench.Frame(false, Vector2i(31, 200));
+    EXPECT_EQ(occlusion.GetLowLightMapTarget()->GetSize(), Vector2i(255, 191));
+    EXPECT_EQ(bench.mPipeline.GetGeometryTarget()->GetSize(), Vector2i(31, 200));
+    bench.Frame(false, Vector2i(640, 480));
+    EXPECT_EQ(occlusion.GetLowLightMapTarget()->GetSize(), Vector2i(160, 120));
+}
+
+// Each variant makes its targets once; switching modes reuses them all and
+// makes the random offsets only once.
+TEST(DeferredPipeline, SwitchingQualityKeepsEveryResource) {
+    DeferredBench bench(Vector2i(160, 120));
+    bench.Read(CubeScene(""));
+    bench.Frame(false);
+    bench.Frame(true);
+    const std::vector<IRenderTarget*> targets = bench.mGraphics.mTargets;
+    EXPECT_EQ(targets.size(), 3u + 3u + 2u);
+    for (bool high : {false, true, false, true}) bench.Frame(high);
+    EXPECT_EQ(bench.mGraphics.mTargets, targets);
+    int offsetUploads = 0;
+    for (const std::string& call : bench.mDevice.Calls())
+        if (call.find("TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, ") == 0) ++offsetUploads;
+    EXPECT_EQ(offsetUploads, 1);
+}
+
+}  // namespace
+}  // namespace Qx
