@@ -40,7 +40,7 @@ void Model::Cull(const CullParams& params, bool parentVisible) {
 
 uint Model::CullLimbs(const CullParams& params) {
     uint mask = 0;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
         Limb& limb = *mLimbs[i];
         limb.mTechniqueMask = 0;
@@ -53,7 +53,6 @@ uint Model::CullLimbs(const CullParams& params) {
         mask |= limb.mTechniqueMask;
         mVisibility = 2;
     }
-    mLimbs.Unlock();
     return mask;
 }
 
@@ -67,7 +66,7 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
     uint bit = technique->GetMask();
     if ((bit & mTechniqueMask) == 0) return 0;
     uint triangles = 0;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     graphics->SetNormalize(IsScaled(mAbsoluteScale));
     graphics->SetModelMatrix(mMatrix);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
@@ -75,7 +74,6 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
         if (limb.mTechniqueMask & bit)
             triangles += limb.mMesh->Draw(graphics, limb.mMaterial, technique, insideOut);
     }
-    mLimbs.Unlock();
     return triangles;
 }
 
@@ -93,7 +91,7 @@ bool Model::OnSerializeFrom(const TreeNode& key) {
 
 void Model::OnSerializeTo(TreeNode& section) const {
     if (mSource.GetLength() != 0) section.AddChild("Source").mValue = mSource;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
         const Limb& limb = *mLimbs[i];
         if (!limb.mMesh || !limb.mMaterial) continue;
@@ -102,7 +100,6 @@ void Model::OnSerializeTo(TreeNode& section) const {
         entry.AddChild("Mesh").mValue = limb.mMesh->GetName();
         entry.AddChild("Material").mValue = limb.mMaterial->GetName();
     }
-    mLimbs.Unlock();
 }
 
 bool Model::Load(const String& path) {
@@ -149,7 +146,7 @@ void Model::ReadLimb(const TreeNode& node) {
             material = graphics->GetMaterial(child.mValue);
     }
     if (!mesh || !material) return;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     Limb* limb = mLimbs.Find(node.mValue);
     if (!limb) {
         limb = new Limb(node.mValue);
@@ -157,7 +154,6 @@ void Model::ReadLimb(const TreeNode& node) {
     }
     limb->mMesh = mesh;
     limb->mMaterial = material;
-    mLimbs.Unlock();
 }
 
 }  // namespace Qx::Scene
