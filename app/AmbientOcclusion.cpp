@@ -67,6 +67,16 @@ void AmbientOcclusion::FetchHigh(IGraphics& graphics) {
     mHigh.mBlurV = graphics.GetShader("Blur/depthV");
 }
 
+void AmbientOcclusion::FetchClassic(IGraphics& graphics) {
+    if (mClassic.mLightMapTarget) return;
+    mClassic.mRawTarget = graphics.CreateRenderTarget();
+    mClassic.mLightMapTarget = graphics.CreateRenderTarget();
+    mClassic.mRaw = graphics.GetTexture("Deferred - SSAO Classic");
+    mClassic.mLightMap = graphics.GetTexture("Deferred - Lightmap Classic");
+    mClassic.mOcclusion = graphics.GetShader("Deferred/SSAO - Classic");
+    mClassic.mBlur = graphics.GetShader("Blur/box");
+}
+
 void AmbientOcclusion::BeginPasses(IGraphics& graphics) {
     GetRandomOffsetTexture(graphics);
     if (!mPostProcess) mPostProcess = graphics.GetTechnique("Post Process");
@@ -153,6 +163,37 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
         BlurPass(graphics, mHigh.mLightMapTarget, mHigh.mBlur, depth, mHigh.mBlurV);
     }
     return mHigh.mLightMap;
+}
+
+const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITexture* depth,
+                                                  const ITexture* normal, bool blur) {
+    FetchClassic(graphics);
+    const Vector2i size = graphics.GetViewport();
+    SetSize(mClassic.mRawTarget, size);
+    SetSize(mClassic.mLightMapTarget, size);
+    if (mClassic.mLightMapTarget && !mClassic.mLightMapTarget->HasColor()) {
+        AttachOcclusion(mClassic.mRawTarget, mClassic.mRaw);
+        AttachOcclusion(mClassic.mLightMapTarget, mClassic.mLightMap);
+    }
+    BeginPasses(graphics);
+    {
+        OpenGL::PassScope pass("occlusion");
+        // Without the blur the kernel's result is the light map itself.
+        graphics.SetActiveRenderTarget(blur ? mClassic.mRawTarget : mClassic.mLightMapTarget);
+        graphics.SetActiveProjection(false);
+        graphics.SetActiveTexture(depth, 0);
+        graphics.SetActiveTexture(normal, 1);
+        graphics.SetActiveTexture(mRandomOffsets, 2);
+        graphics.SetActiveShader(mClassic.mOcclusion, false);
+        SetLinearFiltering(mClassic.mLightMap);
+        graphics.Draw(Drawable::InvertedQuad);
+    }
+    if (blur) {
+        OpenGL::PassScope pass("blur");
+        SetLinearFiltering(mClassic.mRaw);
+        BlurPass(graphics, mClassic.mLightMapTarget, mClassic.mRaw, nullptr, mClassic.mBlur);
+    }
+    return mClassic.mLightMap;
 }
 
 ITexture* AmbientOcclusion::GetRandomOffsetTexture(IGraphics& graphics) {

@@ -22,6 +22,11 @@ public:
                                 uint iterations);
     const ITexture* DrawSSAOHigh(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
                                  uint iterations);
+    // The classic baseline the others are measured against: a hemisphere
+    // kernel around the normal at full size, then one 4 × 4 box blur (none
+    // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
+    const ITexture* DrawSSAOClassic(IGraphics& graphics, const ITexture* depth,
+                                    const ITexture* normal, bool blur);
     // The 32 × 32 tile of random unit vectors both variants sample; an image
     // file of the same name, when there is one, is used as it is.
     ITexture* GetRandomOffsetTexture(IGraphics& graphics);
@@ -32,6 +37,7 @@ public:
     IRenderTarget* GetLowBlurTarget() const { return mLow.mBlurTarget; }
     IRenderTarget* GetHighLightMapTarget() const { return mHigh.mLightMapTarget; }
     IRenderTarget* GetHighBlurTarget() const { return mHigh.mBlurTarget; }
+    IRenderTarget* GetClassicLightMapTarget() const { return mClassic.mLightMapTarget; }
 
 private:
     struct LowQuality {
@@ -56,12 +62,23 @@ private:
         const IShader* mBlurV = nullptr;
     };
 
+    struct Classic {
+        IRenderTarget* mRawTarget = nullptr;
+        IRenderTarget* mLightMapTarget = nullptr;
+        ITexture* mRaw = nullptr;
+        ITexture* mLightMap = nullptr;
+        const IShader* mOcclusion = nullptr;
+        const IShader* mBlur = nullptr;
+    };
+
     void FetchLow(IGraphics& graphics);
     void FetchHigh(IGraphics& graphics);
+    void FetchClassic(IGraphics& graphics);
     void BeginPasses(IGraphics& graphics);
 
     LowQuality mLow;
     HighQuality mHigh;
+    Classic mClassic;
     ITexture* mRandomOffsets = nullptr;
     const ITechnique* mPostProcess = nullptr;
 };

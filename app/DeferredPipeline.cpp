@@ -115,8 +115,10 @@ const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQu
     const uint iterations = mView == DebugView::RawOcclusion ? 0 : mBlurIterations;
     if (mDepth) mDepth->SetFiltering(ITexture::Filter::Linear);
     const ITexture* occlusion =
-        highQuality ? mOcclusion.DrawSSAOHigh(graphics, mDepth, mNormal, iterations)
-                    : mOcclusion.DrawSSAOLow(graphics, mDepth, mNormal, iterations);
+        !highQuality ? mOcclusion.DrawSSAOLow(graphics, mDepth, mNormal, iterations)
+        : mHighOcclusion == HighOcclusion::Classic
+            ? mOcclusion.DrawSSAOClassic(graphics, mDepth, mNormal, iterations != 0)
+            : mOcclusion.DrawSSAOHigh(graphics, mDepth, mNormal, iterations);
     if (mDepth) mDepth->SetFiltering(ITexture::Filter::Nearest);
     return occlusion;
 }

@@ -40,11 +40,21 @@ public:
                     const ITexture* materialSpecular, const ITexture* occlusion,
                     const Array<Scene::IObject::LightEntry>& lights);
 
+    // The occlusion stage alone, on the depth and normals the last frame's
+    // geometry left: what the frame's lights read. For tools that time the
+    // occlusion and read its result between frames.
+    const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
+
     AmbientOcclusion& GetAmbientOcclusion() { return mOcclusion; }
     DeferredLights& GetLights() { return mLights; }
     // Which buffer the frame shows; Final is the lit picture.
     void SetDebugView(DebugView view) { mView = view; }
     DebugView GetDebugView() const { return mView; }
+    // Which occlusion the high-quality mode draws: the engine's own, or the
+    // classic baseline it is measured against.
+    enum class HighOcclusion { Horizon, Classic };
+    void SetHighOcclusion(HighOcclusion method) { mHighOcclusion = method; }
+    HighOcclusion GetHighOcclusion() const { return mHighOcclusion; }
     // Blur iterations of the occlusion (4 unless changed).
     void SetBlurIterations(uint iterations) { mBlurIterations = iterations; }
 
@@ -57,7 +67,6 @@ private:
     void FetchResources(IGraphics& graphics);
     void MakeAttachments();
     uint DrawGeometry(Core& core, const ITechnique* technique);
-    const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
     uint Present(IGraphics& graphics, const ITexture* texture);
     uint PresentDebugView(IGraphics& graphics, const ITexture* occlusion);
     uint PresentThrough(IGraphics& graphics, const IShader* shader, const ITexture* texture);
@@ -83,6 +92,7 @@ private:
     DeferredLights mLights;
     DebugView mView = DebugView::Final;
     uint mBlurIterations = 4;
+    HighOcclusion mHighOcclusion = HighOcclusion::Horizon;
 };
 
 // The program's one pipeline, made at its first use.

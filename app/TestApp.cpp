@@ -206,7 +206,19 @@ void TestApp::OnResize(const Vector2i&) {}
 
 void TestApp::OnDraw() {}
 
-bool TestApp::SerializeFrom(const TreeNode&) { return false; }
+// "Occlusion = Classic" has the high-quality mode draw the classic baseline
+// instead of the engine's own occlusion ("Horizon"), for comparisons.
+bool TestApp::SerializeFrom(const TreeNode& node) {
+    if (!(node.mName == "Occlusion")) return false;
+    DeferredPipeline& pipeline = GetDeferredPipeline();
+    if (node.mValue == "Classic")
+        pipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Classic);
+    else if (node.mValue == "Horizon")
+        pipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Horizon);
+    else
+        return false;
+    return true;
+}
 
 bool TestApp::SerializeTo(TreeNode&) const { return false; }
 

@@ -22,6 +22,20 @@ void AbandonOnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
+// Ancillary chunks (text, profiles, unknown chunks) are never needed for the
+// pixels. libpng reads an oversized one anyway and only warns: a file of a few
+// dozen bytes whose text chunk claims 2 GB would make it allocate and zero all
+// of that. These limits, with benign errors treated as errors, refuse such a
+// file at its chunk header.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_uint_32 kMaxCachedChunks = 128;
+
+void LimitAncillaryChunks(png_structp png) {
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_benign_errors(png, 0);
+}
+
 void LogWarning(png_structp, png_const_charp message) {
     Log("[WARNING] %s", message);
 }
@@ -93,29 +107,29 @@ void AppendToBuffer(png_structp png, png_bytep data, png_size_t count) {
 
 void FlushNothing(png_structp) {}
 
+// How rows are laid out for the writer.
+struct RowLayout {
+    int colorType;
+    int bitDepth;
+    size_t stride;
+};
+
 // Like ReadImage, this frame holds nothing that a library error would leak.
 bool WriteImage(png_structp png, png_infop info, const byte* pixels, uint width, uint height,
-                uint channels, std::vector<png_bytep>& rows) {
+                const RowLayout& layout, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    int colorType = channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
-    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The last row in memory is the file's top row.
-    size_t stride = size_t(width) * channels;
     for (uint y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(pixels + size_t(height - 1 - y) * stride);
+        rows[y] = const_cast<png_bytep>(pixels + size_t(height - 1 - y) * layout.stride);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
 }
 
-}  // namespace
-
-bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file) {
-    file.Release();
-    if (!pixels || (channels != 3 && channels != 4) || width == 0 || height == 0 ||
-        !CodecOutput::IsWithinBound(width, height, channels))
-        return false;
+bool EncodeRows(const byte* pixels, uint width, uint height, const RowLayout& layout,
+                Memory& file) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &AbandonOnError, &LogWarning);
     if (!png) return false;
@@ -127,7 +141,7 @@ bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memor
     std::vector<byte> bytes;
     std::vector<png_bytep> rows(height);
     png_set_write_fn(png, &bytes, &AppendToBuffer, &FlushNothing);
-    bool written = WriteImage(png, info, pixels, width, height, channels, rows);
+    bool written = WriteImage(png, info, pixels, width, height, layout, rows);
     png_destroy_write_struct(&png, &info);
     if (!written || bytes.empty()) return false;
     byte* buffer = file.Resize(uint(bytes.size()));
@@ -136,14 +150,14 @@ bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memor
     return true;
 }
 
-bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels) {
-    Memory file;
-    if (!EncodePng(pixels, width, height, channels, file)) return false;
+bool WriteFile(const String& path, const Memory& file) {
     FILE* out = std::fopen(path.GetBuffer(), "wb");
     if (!out) return false;
     bool complete = std::fwrite(file.GetBuffer(), 1, file.GetSize(), out) == file.GetSize();
     return std::fclose(out) == 0 && complete;
 }
+
+}  // namespace
 
 bool DecodePng(const byte* data, uint size, const String&, CodecOutput& output) {
     static const byte kSignature[4] = {0x89, 0x50, 0x4E, 0x47};
@@ -156,6 +170,7 @@ bool DecodePng(const byte* data, uint size, const String&, CodecOutput& output) 
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
+    LimitAncillaryChunks(png);
     PngSource source{data, size, 0};
     png_set_read_fn(png, &source, &ReadFromBuffer);
     Memory rows;
@@ -163,6 +178,41 @@ bool DecodePng(const byte* data, uint size, const String&, CodecOutput& output) 
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded) output.Clear();
     return decoded;
+}
+
+bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file) {
+    file.Release();
+    if (!pixels || (channels != 3 && channels != 4) || width == 0 || height == 0 ||
+        !CodecOutput::IsWithinBound(width, height, channels))
+        return false;
+    const RowLayout layout{channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, 8,
+                           size_t(width) * channels};
+    return EncodeRows(pixels, width, height, layout, file);
+}
+
+bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels) {
+    Memory file;
+    return EncodePng(pixels, width, height, channels, file) && WriteFile(path, file);
+}
+
+bool EncodePngGrey16(const ushort* values, uint width, uint height, Memory& file) {
+    file.Release();
+    // Two bytes a value fit the same bound as two 8-bit channels.
+    if (!values || width == 0 || height == 0 || !CodecOutput::IsWithinBound(width, height, 2))
+        return false;
+    // PNG keeps 16-bit samples with the high byte first.
+    std::vector<byte> bytes(size_t(width) * height * 2);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        bytes[2 * i] = byte(values[i] >> 8);
+        bytes[2 * i + 1] = byte(values[i] & 0xFF);
+    }
+    const RowLayout layout{PNG_COLOR_TYPE_GRAY, 16, size_t(width) * 2};
+    return EncodeRows(bytes.data(), width, height, layout, file);
+}
+
+bool SavePngGrey16(const String& path, const ushort* values, uint width, uint height) {
+    Memory file;
+    return EncodePngGrey16(values, width, height, file) && WriteFile(path, file);
 }
 
 }  // namespace Qx::Codec

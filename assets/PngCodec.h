@@ -19,5 +19,10 @@ bool DecodePng(const byte* data, uint size, const String& extension, CodecOutput
 bool EncodePng(const byte* pixels, uint width, uint height, uint channels, Memory& file);
 // Encodes as above and writes the file; false when either step fails.
 bool SavePng(const String& path, const byte* pixels, uint width, uint height, uint channels);
+// Encodes one 16-bit grey value per pixel (for measured data that 8 bits
+// would band), bottom row first like the others. False, with `file`
+// released, for an empty picture or one beyond the decoder's bounds.
+bool EncodePngGrey16(const ushort* values, uint width, uint height, Memory& file);
+bool SavePngGrey16(const String& path, const ushort* values, uint width, uint height);
 
 }  // namespace Qx::Codec

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "render/IGraphics.h"
 
 namespace Qx {
@@ -106,19 +107,31 @@ Mesh::~Mesh() {
 }
 
 Bounds Mesh::GetBounds() {
-    Lock();
+    Thread::ScopedLock hold(*this);
     if (mBounds.dirty) mBounds.Update();
     Bounds bounds = mBounds;
-    Unlock();
     return bounds;
+}
+
+bool Mesh::CopyTriangles(Array<Vector3f>& corners) {
+    Thread::ScopedLock<Mesh> lock(*this);
+    const uint vertexCount = mVertices.GetCount();
+    if (mPrimitive != Primitive::Triangles || vertexCount == 0 || mIndices.GetCount() < 3)
+        return false;
+    for (uint i = 0; i + 2 < mIndices.GetCount(); i += 3) {
+        const ushort* triangle = &mIndices[i];
+        if (triangle[0] >= vertexCount || triangle[1] >= vertexCount || triangle[2] >= vertexCount)
+            continue;
+        for (uint k = 0; k < 3; ++k) corners.Add(mVertices[triangle[k]].mPosition);
+    }
+    return true;
 }
 
 bool Mesh::SerializeFrom(const TreeNode& section) {
     // The check runs under the lock too, since a draw on another thread may
     // be moving the lists into buffers at the same time.
-    Lock();
+    Thread::ScopedLock hold(*this);
     bool result = ReadSection(section);
-    Unlock();
     return result;
 }
 
@@ -284,7 +297,7 @@ uint Mesh::Draw(IGraphics* graphics, const IMaterial* material, const ITechnique
     const ITechniqueParams* params = material->GetVisibleParams(technique);
     if (!params) return 0;
 
-    Lock();
+    Thread::ScopedLock hold(*this);
     mGraphics = graphics;
     // The index list is checked once both lists are known, whichever section
     // brought them; until then it waits on the CPU.
@@ -295,7 +308,6 @@ uint Mesh::Draw(IGraphics* graphics, const IMaterial* material, const ITechnique
     uint primitives = 0;
     if (mVertexCount != 0 && mIndexCount != 0 && mHighestIndex < mVertexCount)
         primitives = DrawBuffers(graphics, material, params);
-    Unlock();
     return primitives;
 }
 
@@ -304,9 +316,10 @@ void Mesh::UploadVertices(IGraphics* graphics) {
     if (!mVertexBuffer) return;
     ComputeTangents();
     uint count = mVertices.GetCount();
-    mVertexBuffer->Lock();
-    mVertexBuffer->Set(&mVertices[0], count * kVertexStride, IVBO::BufferType::Vertex, false);
-    mVertexBuffer->Unlock();
+    {
+        Thread::ScopedLock hold(*mVertexBuffer);
+        mVertexBuffer->Set(&mVertices[0], count * kVertexStride, IVBO::BufferType::Vertex, false);
+    }
     mVertexCount = count;
     mVertices.Release();
 }
@@ -317,9 +330,11 @@ void Mesh::UploadIndices(IGraphics* graphics) {
     uint count = mIndices.GetCount();
     mHighestIndex = 0;
     for (uint i = 0; i < count; ++i) mHighestIndex = std::max<uint>(mHighestIndex, mIndices[i]);
-    mIndexBuffer->Lock();
-    mIndexBuffer->Set(&mIndices[0], count * uint(sizeof(ushort)), IVBO::BufferType::Index, false);
-    mIndexBuffer->Unlock();
+    {
+        Thread::ScopedLock hold(*mIndexBuffer);
+        mIndexBuffer->Set(&mIndices[0], count * uint(sizeof(ushort)), IVBO::BufferType::Index,
+                          false);
+    }
     mIndexCount = count;
     mIndices.Release();
 }

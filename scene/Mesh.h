@@ -59,6 +59,12 @@ public:
               bool insideOut);
 
     const String& GetName() const { return mName; }
+    // Appends three corner positions per triangle, in the mesh's own space,
+    // for tools that need the geometry itself (a ray tracer). Only possible
+    // before the first draw, which moves the lists to the device and frees
+    // them, and only for `Triangles`; false otherwise, appending nothing.
+    // Triangles with an index past the vertices are skipped.
+    bool CopyTriangles(Array<Vector3f>& corners);
     // A copy taken under the lock, its sphere brought up to date, so culling
     // on one thread never sees a list half read on another.
     Bounds GetBounds();

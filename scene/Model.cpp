@@ -4,6 +4,7 @@
 
 #include "foundation/File.h"
 #include "foundation/Memory.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "render/IGraphics.h"
 #include "scene/Core.h"
@@ -39,7 +40,7 @@ void Model::Cull(const CullParams& params, bool parentVisible) {
 
 uint Model::CullLimbs(const CullParams& params) {
     uint mask = 0;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
         Limb& limb = *mLimbs[i];
         limb.mTechniqueMask = 0;
@@ -52,8 +53,12 @@ uint Model::CullLimbs(const CullParams& params) {
         mask |= limb.mTechniqueMask;
         mVisibility = 2;
     }
-    mLimbs.Unlock();
     return mask;
+}
+
+void Model::GetLimbs(Array<const Limb*>& limbs) const {
+    Thread::ScopedLock<NamedPointerArray<Limb>> lock(mLimbs);
+    for (uint i = 0; i < mLimbs.GetCount(); ++i) limbs.Add(mLimbs[i]);
 }
 
 uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool insideOut) {
@@ -61,7 +66,7 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
     uint bit = technique->GetMask();
     if ((bit & mTechniqueMask) == 0) return 0;
     uint triangles = 0;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     graphics->SetNormalize(IsScaled(mAbsoluteScale));
     graphics->SetModelMatrix(mMatrix);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
@@ -69,7 +74,6 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
         if (limb.mTechniqueMask & bit)
             triangles += limb.mMesh->Draw(graphics, limb.mMaterial, technique, insideOut);
     }
-    mLimbs.Unlock();
     return triangles;
 }
 
@@ -87,7 +91,7 @@ bool Model::OnSerializeFrom(const TreeNode& key) {
 
 void Model::OnSerializeTo(TreeNode& section) const {
     if (mSource.GetLength() != 0) section.AddChild("Source").mValue = mSource;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
         const Limb& limb = *mLimbs[i];
         if (!limb.mMesh || !limb.mMaterial) continue;
@@ -96,7 +100,6 @@ void Model::OnSerializeTo(TreeNode& section) const {
         entry.AddChild("Mesh").mValue = limb.mMesh->GetName();
         entry.AddChild("Material").mValue = limb.mMaterial->GetName();
     }
-    mLimbs.Unlock();
 }
 
 bool Model::Load(const String& path) {
@@ -143,7 +146,7 @@ void Model::ReadLimb(const TreeNode& node) {
             material = graphics->GetMaterial(child.mValue);
     }
     if (!mesh || !material) return;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     Limb* limb = mLimbs.Find(node.mValue);
     if (!limb) {
         limb = new Limb(node.mValue);
@@ -151,7 +154,6 @@ void Model::ReadLimb(const TreeNode& node) {
     }
     limb->mMesh = mesh;
     limb->mMaterial = material;
-    mLimbs.Unlock();
 }
 
 }  // namespace Qx::Scene

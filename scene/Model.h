@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Array.h"
 #include "foundation/Matrix44.h"
 #include "foundation/NamedPointerArray.h"
 #include "foundation/String.h"
@@ -45,6 +46,10 @@ public:
     // Reads "Limb" entries, at the top or inside "Model" sections; any other
     // section goes to the core.
     bool ReadLimbs(const TreeNode& node);
+
+    // The limbs, appended under the object's lock; limbs are never removed,
+    // so the pointers stay valid as long as the model.
+    void GetLimbs(Array<const Limb*>& limbs) const;
 
     const String& GetSource() const { return mSource; }
     const Matrix44& GetMatrix() const { return mMatrix; }

@@ -1,6 +1,7 @@
 #include "scene/Object.h"
 
 #include "foundation/Quaternion.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "scene/Root.h"
 
@@ -8,7 +9,7 @@ namespace Qx::Scene {
 
 Object::~Object() {
     if (mParent) mParent->RemoveChild(this);
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) {
         // Cleared first so the child does not reach back into this list.
         mChildren[i]->SetParentLink(nullptr);
@@ -16,20 +17,18 @@ Object::~Object() {
         mChildren[i] = nullptr;
     }
     mChildren.Clear();
-    mChildren.Unlock();
 }
 
 void Object::SetParent(IObject* parent) {
     if (parent == mParent) return;
-    Lock();
+    Thread::ScopedLock hold(*this);
     if (mParent) mParent->RemoveChild(this);
     mParent = parent;
     if (parent) parent->AddChild(this);
-    Unlock();
 }
 
 IObject* Object::AddObject(const String& type, const String& name) {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     IObject* object = FindChildUnlocked(name);
     if (!object && mRoot) {
         object = mRoot->CreateObject(type);
@@ -39,14 +38,17 @@ IObject* Object::AddObject(const String& type, const String& name) {
             mChildren.Add(object);
         }
     }
-    mChildren.Unlock();
     return object;
 }
 
+void Object::GetChildren(Array<IObject*>& children) const {
+    Thread::ScopedLock<PointerArray<IObject>> lock(mChildren);
+    for (uint i = 0; i < mChildren.GetCount(); ++i) children.Add(mChildren[i]);
+}
+
 IObject* Object::FindChild(const String& name) const {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     IObject* child = FindChildUnlocked(name);
-    mChildren.Unlock();
     return child;
 }
 
@@ -59,10 +61,9 @@ IObject* Object::FindChildUnlocked(const String& name) const {
 }
 
 IObject* Object::FindObject(const String& name) {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     IObject* found = FindChildUnlocked(name);
     for (uint i = 0; i < mChildren.GetCount() && !found; ++i) found = mChildren[i]->FindObject(name);
-    mChildren.Unlock();
     return found;
 }
 
@@ -74,10 +75,9 @@ void Object::Update(const Vector3f& parentPosition, float parentScale,
 
 void Object::UpdateChildren(const Vector3f& position, float scale, const Quaternion& rotation,
                             bool changed) {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i)
         mChildren[i]->Update(position, scale, rotation, changed);
-    mChildren.Unlock();
 }
 
 void Object::Cull(const CullParams& params, bool parentVisible) {
@@ -85,9 +85,8 @@ void Object::Cull(const CullParams& params, bool parentVisible) {
 }
 
 void Object::CullChildren(const CullParams& params, bool visible) {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) mChildren[i]->Cull(params, visible);
-    mChildren.Unlock();
 }
 
 void Object::ReadChildObject(const TreeNode& child) {
@@ -95,24 +94,26 @@ void Object::ReadChildObject(const TreeNode& child) {
 }
 
 IObject* Object::ReadChild(const TreeNode& section, bool serializable) {
-    mChildren.Lock();
-    IObject* child = FindChildUnlocked(section.mValue);
-    bool isNew = !child && mRoot;
-    if (isNew) child = mRoot->CreateObject(section.mName);
-    if (isNew && child) {
-        child->SetName(section.mValue);
-        child->SetParentLink(this);
-        mChildrenBeingRead.Add(child);
+    IObject* child = nullptr;
+    bool isNew = false;
+    {
+        Thread::ScopedLock hold(mChildren);
+        child = FindChildUnlocked(section.mValue);
+        isNew = !child && mRoot;
+        if (isNew) child = mRoot->CreateObject(section.mName);
+        if (isNew && child) {
+            child->SetName(section.mValue);
+            child->SetParentLink(this);
+            mChildrenBeingRead.Add(child);
+        }
     }
-    mChildren.Unlock();
     if (!child) return nullptr;
     child->SerializeFrom(section);
     if (!serializable) child->SetSerializable(false);
     if (isNew) {
-        mChildren.Lock();
+        Thread::ScopedLock hold(mChildren);
         mChildrenBeingRead.Remove(child);
         mChildren.Add(child);
-        mChildren.Unlock();
     }
     return child;
 }
@@ -139,23 +140,20 @@ bool Object::SerializeTo(TreeNode& parent) const {
 }
 
 void Object::WriteChildren(TreeNode& section) const {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) mChildren[i]->SerializeTo(section);
-    mChildren.Unlock();
 }
 
 void Object::AddChild(IObject* child) {
     if (!child) return;
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     mChildren.Add(child);
-    mChildren.Unlock();
 }
 
 void Object::RemoveChild(IObject* child) {
     if (!child) return;
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     mChildren.Remove(child);
-    mChildren.Unlock();
 }
 
 }  // namespace Qx::Scene

@@ -40,6 +40,9 @@ public:
     IObject* GetParent() const { return mParent; }
     Core* GetCore() const { return mCore; }
     uint GetChildCount() const { return mChildren.GetCount(); }
+    // The children in creation order, appended under the child-list lock, for
+    // tools that walk the tree (children are only removed when deleted).
+    void GetChildren(Array<IObject*>& children) const;
 
 protected:
     // True when the type consumed the key; anything else may name a child.

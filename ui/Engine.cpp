@@ -1,5 +1,6 @@
 #include "ui/Engine.h"
 
+#include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 #include "render/IGraphics.h"
 #include "ui/QxQueue.h"
@@ -34,10 +35,9 @@ void Engine::UpdateBuffer(Queue& queue) {
             engineQueue->mBufferCount = 0;
             return;
         }
-        IVBO* buffer = engineQueue->mBuffer;
-        buffer->Lock();
-        buffer->Set(&queue.mVertices[0], count * kStride, IVBO::BufferType::Vertex, queue.mKeepMemory);
-        buffer->Unlock();
+        Thread::ScopedLock hold(*engineQueue->mBuffer);
+        engineQueue->mBuffer->Set(&queue.mVertices[0], count * kStride, IVBO::BufferType::Vertex,
+                                  queue.mKeepMemory);
     } else if (engineQueue->mBuffer) {
         engineQueue->mBuffer->Release();
     }

@@ -235,6 +235,24 @@ TEST(PngCodecTest, TruncatedAndCorruptedFilesAreRefused) {
     }
 }
 
+// A chunk declaring nearly 2 GB of data that the file does not hold, placed
+// right after the header chunk of a 1 x 1 picture.
+std::string WithOversizedChunk(const char* type) {
+    std::string png = PatternPng(1, 1);
+    const size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    std::string chunk = "\x7F\xFF\xFF\xF0";
+    chunk += type;
+    chunk += "forged text";
+    return png.insert(afterHeader, chunk);
+}
+
+TEST(PngCodecTest, AncillaryChunksDeclaringHugeLengthsAreRefusedAtOnce) {
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "prVt"}) {
+        SCOPED_TRACE(type);
+        Qx::Test::ExpectRefusedCheaply(WithOversizedChunk(type), kPngHeader);
+    }
+}
+
 TEST(PngCodecTest, FileEndingAfterTheImageDataStillDecodes) {
     std::string png = PatternPng();
     png.resize(png.find("IEND") - 4);
@@ -331,6 +349,29 @@ TEST(PngCodecTest, EncoderRefusesShapesItCannotWrite) {
         EXPECT_FALSE(Codec::EncodePng(c.pixels, c.width, c.height, c.channels, file));
         EXPECT_EQ(file.GetSize(), 0u);
     }
+}
+
+// Sixteen-bit grey: the header says so, the decoder (which keeps 8 bits)
+// reads each value's high byte back in place, and empty shapes are refused.
+TEST(PngCodecTest, GreySixteenBitPicturesKeepTheirDepthAndOrder) {
+    const uint width = 3, height = 2;
+    const std::vector<ushort> values = {0x0000, 0x12FF, 0x3400, 0x56AB, 0xFF00, 0xFFFF};
+    Memory file;
+    ASSERT_TRUE(Codec::EncodePngGrey16(values.data(), width, height, file));
+    const byte* bytes = static_cast<const byte*>(file.GetBuffer());
+    // IHDR data follows the 8-byte signature and the chunk's length and type.
+    EXPECT_EQ(bytes[24], 16) << "bit depth";
+    EXPECT_EQ(bytes[25], 0) << "colour type grey";
+    Image image;
+    ASSERT_TRUE(image.Load(file.GetBuffer(), file.GetSize()));
+    // The decoder hands one-channel pictures out in its Alpha format.
+    EXPECT_EQ(image.GetFormat(), uint(Format::Alpha));
+    Bytes highBytes;
+    for (ushort value : values) highBytes.push_back(byte(value >> 8));
+    EXPECT_EQ(PixelsOf(image), highBytes);
+    EXPECT_FALSE(Codec::EncodePngGrey16(nullptr, width, height, file));
+    EXPECT_FALSE(Codec::EncodePngGrey16(values.data(), 0, height, file));
+    EXPECT_EQ(file.GetSize(), 0u);
 }
 
 TEST(PngCodecTest, SavedFileLoadsAndAnUnwritablePathFails) {

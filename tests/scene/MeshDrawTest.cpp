@@ -201,5 +201,35 @@ TEST_F(MeshTest, IndicesFromALaterSectionAreCheckedAgainstUploadedVertices) {
                      "indices"}));
 }
 
+// A tracer copies the triangles before the first draw frees the CPU lists;
+// after it, or for another primitive, nothing is copied. Triangles reaching
+// past the vertices are left out.
+TEST_F(MeshTest, TrianglesAreCopiedOnlyWhileTheListsAreOnTheCpu) {
+    struct Case {
+        const char* name;
+        const char* indices;
+        bool drawnFirst;
+        std::vector<float> xs;  // the copied corners' x, in order
+    };
+    const Case cases[] = {
+        {"two triangles", "Indices = Triangles\n{\n0 1 2\n0 2 3\n}\n", false, {0, 1, 1, 0, 1, 0}},
+        {"one past the vertices", "Indices = Triangles\n{\n0 1 2\n0 2 9\n}\n", false, {0, 1, 1}},
+        {"already drawn", "Indices = Triangles\n{\n0 1 2\n}\n", true, {}},
+        {"a strip", "Indices = Triangle Strip\n{\n0 1 2 3\n}\n", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh("Square");
+        ASSERT_TRUE(Read(mesh, std::string("Mesh = Square\n{\n") + Fixture::kSquareVertices +
+                                   c.indices + "}\n"));
+        if (c.drawnFirst) Draw(mesh);
+        Array<Vector3f> corners;
+        EXPECT_EQ(mesh.CopyTriangles(corners), !c.xs.empty());
+        std::vector<float> xs;
+        for (uint i = 0; i < corners.GetCount(); ++i) xs.push_back(corners[i].x);
+        EXPECT_EQ(xs, c.xs);
+    }
+}
+
 }  // namespace
 }  // namespace Qx

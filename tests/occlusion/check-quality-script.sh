@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs scripts/ao-quality.sh small and fast (the figures of such a run mean
+# little) and checks only that it produced them: every pose has a reference
+# time and a row per method whose figures are all finite numbers, and every
+# pose has its picture. The quality goals are read by people from a full run.
+#   check-quality-script.sh <folder of the built tools> <output folder>
+set -euo pipefail
+tools="$1"
+output="$2"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+rm -rf "$output"
+table=$(QX_AO_TOOLS="$tools" QX_AO_OUTPUT="$output" QX_AO_SIZE=96x72 QX_AO_SAMPLES=8 \
+  QX_AO_TIMING_RUNS=1 "$root/scripts/ao-quality.sh" 2>&1)
+echo "$table"
+
+number='^-?[0-9]+(\.[0-9]+)?$'
+failures=0
+for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt"); do
+  for method in reference low high baseline; do
+    row=$(awk -v p="$pose" -v m="$method" '$1 == p && $2 == m' <<< "$table")
+    if [ -z "$row" ]; then
+      echo "FAIL: no row for $pose $method"
+      failures=$((failures + 1))
+      continue
+    fi
+    first=3
+    [ "$method" = reference ] && first=8
+    for field in $(awk -v f="$first" '{ for (i = f; i <= NF; ++i) print $i }' <<< "$row"); do
+      if ! [[ "$field" =~ $number ]]; then
+        echo "FAIL: $pose $method has '$field' where a finite figure belongs"
+        failures=$((failures + 1))
+      fi
+    done
+  done
+  for file in "$pose.png" "$pose-reference.png" "$pose-reference.raw"; do
+    [ -s "$output/$file" ] || { echo "FAIL: $output/$file was not written"; failures=$((failures + 1)); }
+  done
+done
+[ "$failures" -eq 0 ]

@@ -1,0 +1,131 @@
+// qx_ao_quality: how close the engine's ambient occlusion comes to the
+// ray-traced reference (qx_ao_reference) for one camera pose. It renders
+// the pose once and, on that frame's depth and normals, runs the low and
+// high quality occlusion and the classic baseline in the same process,
+// then prints one line of figures per method and writes a picture of where
+// they differ. scripts/ao-quality.sh runs it over the poses and prints the
+// table.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/occlusion/ComparisonPicture.h"
+#include "tools/occlusion/EngineClock.h"
+#include "tools/occlusion/OcclusionOptions.h"
+#include "tools/occlusion/OcclusionSession.h"
+#include "tools/occlusion/QualityMetrics.h"
+#include "tools/occlusion/ScalarImageFile.h"
+
+namespace Qx::Occlusion {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsage =
+    "usage: qx_ao_quality --document PATH --poses FILE --pose NAME --reference RAW [options]\n"
+    "  --resources DIR    working folder while the document is read\n"
+    "  --size WxH         window size; must be the reference's (default 1024x768)\n"
+    "  --timing-runs N    timed runs of each method's passes (default 5)\n"
+    "  --picture PATH     reference | low | high | baseline over their error maps\n"
+    "Prints per method: Row: pose method SSIM MSE MSE/baseline band/interior open-floor ms\n";
+
+// A surface that every reference ray found open and that faces up.
+constexpr float kOpen = 0.999f;
+constexpr float kFacingUp = 0.9f;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "qx_ao_quality: %s\n", message.c_str());
+    return 1;
+}
+
+struct Figures {
+    double mSimilarity;
+    double mError;
+    double mBandRatio;
+    double mOpenFloor;
+};
+
+Figures Measure(const ScalarImage& reference, const ScalarImage& method, const PixelMask& band,
+                const PixelMask& interior, const PixelMask& openFloor) {
+    const double bandError = MeanSquaredError(reference, method, band);
+    const double interiorError = MeanSquaredError(reference, method, interior);
+    return Figures{StructuralSimilarity(reference, method),
+                   MeanSquaredError(reference, method, Coverage(reference)),
+                   interiorError > 0.0 ? bandError / interiorError : NAN, MaskedMean(method, openFloor)};
+}
+
+int Run(OcclusionOptions options) {
+    options.mPicture = options.mPicture.empty() ? "" : fs::absolute(options.mPicture).string();
+    std::string error;
+    ScalarImage reference;
+    if (!LoadScalarImage(options.mReference, reference))
+        return Fail("cannot read the reference '" + options.mReference + "'");
+    if (reference.mWidth != options.mSize.x || reference.mHeight != options.mSize.y)
+        return Fail("the reference is not of the size asked for");
+    Pose pose;
+    if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
+    OcclusionSession session;
+    OcclusionSession::Settings settings{options.mDocument, options.mResources, options.mSize};
+    settings.mTimingRuns = options.mTimingRuns;
+    if (!session.Open(settings, error)) return Fail(error);
+    GeometryBuffers buffers;
+    std::vector<MethodResult> results;
+    if (!session.Measure(pose, {Method::Low, Method::High, Method::Classic}, buffers, results, error))
+        return Fail(error);
+    const Surface surface = ReconstructSurface(buffers);
+    if (surface.mViewDistance.mCovered != reference.mCovered)
+        return Fail("the frame covers other pixels than the reference's: not the same frame");
+
+    const PixelMask band = DiscontinuityBand(surface.mViewDistance);
+    const PixelMask interior = Interior(reference, band);
+    PixelMask openFloor(reference.GetPixelCount(), 0);
+    for (size_t i = 0; i < openFloor.size(); ++i)
+        openFloor[i] = reference.mCovered[i] && reference.mValues[i] >= kOpen &&
+                       surface.mPoints[i].mNormal.z > kFacingUp;
+    const double baselineError =
+        MeanSquaredError(reference, results.back().mOcclusion, Coverage(reference));
+    std::printf("Pose: %s (%zu covered pixels, %zu in the band, %zu open floor)\n", pose.mName.c_str(),
+                CountSet(Coverage(reference)), CountSet(band), CountSet(openFloor));
+    std::vector<const ScalarImage*> pictures;
+    for (MethodResult& result : results) {
+        result.mOcclusion.mCovered = reference.mCovered;
+        const Figures figures = Measure(reference, result.mOcclusion, band, interior, openFloor);
+        std::printf("Row: %s %s %.4f %.5f %.3f %.3f %.4f %.2f\n", pose.mName.c_str(),
+                    GetMethodName(result.mMethod), figures.mSimilarity, figures.mError,
+                    baselineError > 0.0 ? figures.mError / baselineError : NAN, figures.mBandRatio,
+                    CountSet(openFloor) ? figures.mOpenFloor : NAN, result.mMilliseconds);
+        pictures.push_back(&result.mOcclusion);
+    }
+    if (!options.mPicture.empty()) {
+        ComparisonPicture picture;
+        picture.Compose(reference, pictures, band, openFloor);
+        if (!picture.Save(options.mPicture)) return Fail("cannot write '" + options.mPicture + "'");
+        std::printf("Picture: %s\n", options.mPicture.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace Qx::Occlusion
+
+int main(int argc, char** argv) {
+    Qx::Occlusion::OcclusionOptions options;
+    std::string error;
+    const std::vector<std::string> accepted = {"document", "resources", "size",      "poses",
+                                               "pose",     "reference", "timing-runs", "picture"};
+    bool parsed = options.Parse({argv + 1, argv + argc}, accepted, error);
+    if (parsed && !options.mHelp && options.mReference.empty()) {
+        error = "--reference is needed";
+        parsed = false;
+    }
+    if (!parsed && !options.mHelp) {
+        std::fprintf(stderr, "qx_ao_quality: %s\n%s", error.c_str(), Qx::Occlusion::kUsage);
+        return 2;
+    }
+    if (options.mHelp) {
+        std::printf("%s", Qx::Occlusion::kUsage);
+        return 0;
+    }
+    Qx::Occlusion::PrepareHeadlessEngine();
+    return Qx::Occlusion::Run(options);
+}

@@ -1,0 +1,113 @@
+// qx_ao_reference: the ray-traced ground truth of the engine's ambient
+// occlusion for one camera pose of a document. It renders the frame with the
+// engine (same document, camera and size), takes the engine's own depth and
+// normal buffers so both estimate occlusion at the same surface points, and
+// traces cosine-distributed rays from each covered pixel against every
+// triangle of the scene with Embree, on all cores, up to the occlusion
+// shaders' radius and with their falloff. Writes a 16-bit grey PNG and the
+// raw floats that qx_ao_quality compares against.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/occlusion/EngineClock.h"
+#include "tools/occlusion/OcclusionOptions.h"
+#include "tools/occlusion/OcclusionSession.h"
+#include "tools/occlusion/ReferenceTracer.h"
+#include "tools/occlusion/ScalarImageFile.h"
+
+namespace Qx::Occlusion {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsage =
+    "usage: qx_ao_reference --document PATH --poses FILE --pose NAME [options]\n"
+    "  --resources DIR   working folder while the document is read\n"
+    "  --size WxH        window size (default 1024x768)\n"
+    "  --samples N       rays per pixel (default 512)\n"
+    "  --threads N       tracing threads (default: every core)\n"
+    "  --output PATH     the reference as a 16-bit grey PNG\n"
+    "  --raw PATH        the reference as raw floats, for qx_ao_quality\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "qx_ao_reference: %s\n", message.c_str());
+    return 1;
+}
+
+std::string Absolute(const std::string& path) {
+    return path.empty() ? path : fs::absolute(path).string();
+}
+
+int Run(OcclusionOptions options) {
+    // Paths are the caller's; the session moves into the document's folder.
+    options.mOutput = Absolute(options.mOutput);
+    options.mRaw = Absolute(options.mRaw);
+    std::string error;
+    Pose pose;
+    if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
+    OcclusionSession session;
+    if (!session.Open({options.mDocument, options.mResources, options.mSize}, error)) return Fail(error);
+    GeometryBuffers buffers;
+    std::vector<MethodResult> none;
+    if (!session.Measure(pose, {}, buffers, none, error)) return Fail(error);
+    const Surface surface = ReconstructSurface(buffers);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    ReferenceTracer tracer;
+    if (!tracer.Build(session.GetWorldTriangles())) return Fail("Embree refused the scene");
+    std::vector<SurfacePoint> points;
+    std::vector<size_t> pixels;
+    for (size_t i = 0; i < surface.mPoints.size(); ++i)
+        if (surface.mViewDistance.mCovered[i]) {
+            points.push_back(surface.mPoints[i]);
+            pixels.push_back(i);
+        }
+    TraceSettings settings;
+    settings.mSamples = options.mSamples;
+    settings.mThreads = options.mThreads;
+    const std::vector<float> visibility = tracer.Visibilities(points, settings);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    ScalarImage reference(buffers.mWidth, buffers.mHeight, 1.0f);
+    reference.mCovered = surface.mViewDistance.mCovered;
+    for (size_t k = 0; k < pixels.size(); ++k) reference.mValues[pixels[k]] = visibility[k];
+    if (!options.mOutput.empty() && !SaveGreyPicture(options.mOutput, reference))
+        return Fail("cannot write '" + options.mOutput + "'");
+    if (!options.mRaw.empty() && !SaveScalarImage(options.mRaw, reference))
+        return Fail("cannot write '" + options.mRaw + "'");
+
+    std::printf("Pose: %s\n", pose.mName.c_str());
+    std::printf("Size: %d x %d\n", buffers.mWidth, buffers.mHeight);
+    std::printf("Triangles: %zu (meshes missed: %zu)\n", tracer.GetTriangleCount(),
+                session.GetMissedMeshes());
+    std::printf("Covered pixels: %zu\n", points.size());
+    std::printf("Rays per pixel: %u, radius %.2f, falloff from %.2f\n", settings.mSamples,
+                settings.mRadius, settings.mFalloffStart * settings.mRadius);
+    std::printf("Trace time: %.3f s (%.1f million rays per second)\n", seconds,
+                double(points.size()) * settings.mSamples / seconds * 1e-6);
+    if (!options.mOutput.empty()) std::printf("Picture: %s\n", options.mOutput.c_str());
+    if (!options.mRaw.empty()) std::printf("Raw: %s\n", options.mRaw.c_str());
+    return 0;
+}
+
+}  // namespace
+}  // namespace Qx::Occlusion
+
+int main(int argc, char** argv) {
+    Qx::Occlusion::OcclusionOptions options;
+    std::string error;
+    const std::vector<std::string> accepted = {"document", "resources", "size", "poses", "pose",
+                                               "samples", "threads", "output", "raw"};
+    if (!options.Parse({argv + 1, argv + argc}, accepted, error) && !options.mHelp) {
+        std::fprintf(stderr, "qx_ao_reference: %s\n%s", error.c_str(), Qx::Occlusion::kUsage);
+        return 2;
+    }
+    if (options.mHelp) {
+        std::printf("%s", Qx::Occlusion::kUsage);
+        return 0;
+    }
+    Qx::Occlusion::PrepareHeadlessEngine();
+    return Qx::Occlusion::Run(options);
+}

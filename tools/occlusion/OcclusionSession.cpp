@@ -1,0 +1,202 @@
+#include "tools/occlusion/OcclusionSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "app/DeferredPipeline.h"
+#include "foundation/File.h"
+#include "platform/IWindow.h"
+#include "render/GLApi.h"
+#include "render/IGraphics.h"
+#include "scene/Camera.h"
+#include "scene/Core.h"
+#include "scene/Root.h"
+#include "tools/capture/FrameTimes.h"
+#include "tools/occlusion/EngineClock.h"
+
+namespace Qx::Occlusion {
+namespace {
+
+namespace fs = std::filesystem;
+using OpenGL::GL;
+using Clock = std::chrono::steady_clock;
+
+// The texture's level 0 as floats, `channels` per texel, bottom row first.
+// The texture binding of the active unit is put back, so the controller's
+// record of it stays true.
+std::vector<float> ReadTexture(const ITexture* texture, GLenum format, int channels) {
+    const Vector2i size = texture->GetSize();
+    std::vector<float> values(size_t(size.x) * size_t(size.y) * size_t(channels));
+    GLint bound = 0, alignment = 4;
+    GL().GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GL().GetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    GL().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    GL().BindTexture(GL_TEXTURE_2D, texture->GetTextureID());
+    GL().GetTexImage(GL_TEXTURE_2D, 0, format, GL_FLOAT, values.data());
+    GL().BindTexture(GL_TEXTURE_2D, GLuint(bound));
+    GL().PixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return values;
+}
+
+// `source` (w × h) sampled at the centres of a `width` × `height` grid with
+// bilinear filtering and clamped edges, as the lights sample a smaller map.
+std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int width, int height) {
+    std::vector<float> result(size_t(width) * size_t(height));
+    auto at = [&](int x, int y) {
+        return source[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = (float(x) + 0.5f) * float(w) / float(width) - 0.5f;
+            const float v = (float(y) + 0.5f) * float(h) / float(height) - 0.5f;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const float fu = u - float(x0), fv = v - float(y0);
+            const float bottom = at(x0, y0) * (1.0f - fu) + at(x0 + 1, y0) * fu;
+            const float top = at(x0, y0 + 1) * (1.0f - fu) + at(x0 + 1, y0 + 1) * fu;
+            result[size_t(y) * size_t(width) + size_t(x)] = bottom * (1.0f - fv) + top * fv;
+        }
+    return result;
+}
+
+// The method drawn as a frame draws it; the light map it leaves.
+const ITexture* DrawMethod(Method method, IGraphics& graphics) {
+    DeferredPipeline& pipeline = GetDeferredPipeline();
+    const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
+    pipeline.SetHighOcclusion(method == Method::Classic ? DeferredPipeline::HighOcclusion::Classic
+                                                        : DeferredPipeline::HighOcclusion::Horizon);
+    const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
+    pipeline.SetHighOcclusion(chosen);
+    return lightMap;
+}
+
+}  // namespace
+
+const char* GetMethodName(Method method) {
+    switch (method) {
+        case Method::Low: return "low";
+        case Method::High: return "high";
+        case Method::Classic: return "baseline";
+    }
+    return "";
+}
+
+bool OcclusionSession::Open(const Settings& settings, std::string& error) {
+    mSettings = settings;
+    std::error_code failure;
+    const fs::path document = fs::absolute(settings.mDocument, failure);
+    if (failure || !fs::is_regular_file(document)) {
+        error = "cannot read the document '" + settings.mDocument + "'";
+        return false;
+    }
+    const fs::path folder =
+        settings.mResources.empty() ? document.parent_path() : fs::absolute(settings.mResources);
+    if (!SetWorkingDirectory(folder.c_str())) {
+        error = "cannot enter the folder '" + folder.string() + "'";
+        return false;
+    }
+    TestApp::SetMode(TestApp::High);
+    if (!mApp.Load(String("%s", document.c_str()))) {
+        error = "cannot read the document '" + settings.mDocument + "'";
+        return false;
+    }
+    IWindow* window = mApp.GetCore()->GetWindow();
+    if (!window || window->GetStyle() == IWindow::Undefined) {
+        error = "the document opened no window";
+        return false;
+    }
+    window->SetSize(settings.mSize);
+    window->SetStyle(IWindow::Normal);
+    if (window->GetSize() != settings.mSize) {
+        error = "the display did not give the window size asked for";
+        return false;
+    }
+    if (!mApp.GetCamera()) {
+        error = "the document has no \"Default Camera\"";
+        return false;
+    }
+    mTriangles.CopyMeshes(*mApp.GetCore()->GetRoot());
+    return true;
+}
+
+bool OcclusionSession::PlaceCamera(const Pose& pose, std::string&) {
+    Scene::Camera* camera = mApp.GetCamera();
+    camera->SetRelativePosition(pose.mPosition);
+    camera->SetRelativeRotation(pose.mRotation);
+    return true;
+}
+
+bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& methods,
+                               GeometryBuffers& buffers, std::vector<MethodResult>& results,
+                               std::string& error) {
+    PlaceCamera(pose, error);
+    DeferredPipeline& pipeline = GetDeferredPipeline();
+    // The normals view leaves the geometry buffers as the geometry pass
+    // wrote them: the combine would draw the picture over the normals.
+    pipeline.SetDebugView(DebugView::Normals);
+    for (unsigned frame = 0; frame <= mSettings.mWarmUpFrames; ++frame) {
+        AdvanceEngineClock();
+        if (!mApp.StartFrame()) {
+            error = "the window was closed";
+            return false;
+        }
+        mApp.RenderFrame();
+        if (frame == mSettings.mWarmUpFrames) {
+            if (!ReadGeometry(buffers, error)) {
+                mApp.FinishFrame();
+                return false;
+            }
+            results.clear();
+            for (Method method : methods) results.push_back(Run(method));
+        }
+        mApp.FinishFrame();
+    }
+    return true;
+}
+
+bool OcclusionSession::ReadGeometry(GeometryBuffers& buffers, std::string& error) {
+    IGraphics& graphics = *mApp.GetCore()->GetGraphics();
+    const ITexture* depth = graphics.GetTexture("Post Process - Depth");
+    const ITexture* normal = graphics.GetTexture("Post Process - Normal");
+    if (!depth || !normal || depth->GetSize() != mSettings.mSize) {
+        error = "the deferred frame left no depth and normal buffers of the window's size";
+        return false;
+    }
+    buffers.mWidth = mSettings.mSize.x;
+    buffers.mHeight = mSettings.mSize.y;
+    buffers.mDepth = ReadTexture(depth, GL_DEPTH_COMPONENT, 1);
+    buffers.mNormals = ReadTexture(normal, GL_RGB, 3);
+    buffers.mProjection = graphics.GetProjectionMatrix();
+    buffers.mInverseView = graphics.GetInverseViewMatrix();
+    return true;
+}
+
+MethodResult OcclusionSession::Run(Method method) {
+    IGraphics& graphics = *mApp.GetCore()->GetGraphics();
+    MethodResult result;
+    result.mMethod = method;
+    FrameTimes times;
+    const ITexture* lightMap = nullptr;
+    for (unsigned run = 0; run <= mSettings.mTimingRuns; ++run) {
+        GL().Finish();
+        const Clock::time_point start = Clock::now();
+        lightMap = DrawMethod(method, graphics);
+        GL().Finish();
+        // The first run builds the method's shaders and targets.
+        if (run > 0) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    result.mMilliseconds = times.GetMedian();
+    const Vector2i size = lightMap->GetSize();
+    std::vector<float> values = ReadTexture(lightMap, GL_RED, 1);
+    if (size != mSettings.mSize) values = Upsample(values, size.x, size.y, mSettings.mSize.x, mSettings.mSize.y);
+    result.mOcclusion = ScalarImage(mSettings.mSize.x, mSettings.mSize.y);
+    result.mOcclusion.mValues = std::move(values);
+    return result;
+}
+
+std::vector<Vector3f> OcclusionSession::GetWorldTriangles() const {
+    return mTriangles.GetWorldTriangles(*mApp.GetCore()->GetRoot());
+}
+
+}  // namespace Qx::Occlusion

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/TestApp.h"
+#include "foundation/Vector2i.h"
+#include "tools/occlusion/PoseList.h"
+#include "tools/occlusion/ScalarImage.h"
+#include "tools/occlusion/SceneTriangles.h"
+#include "tools/occlusion/SurfaceReconstruction.h"
+
+namespace Qx::Occlusion {
+
+// The occlusions a frame can be measured with.
+enum class Method { Low, High, Classic };
+const char* GetMethodName(Method method);
+
+// One method's result on a frame: its occlusion as the lights read it
+// (blurred; the low quality brought to full size with the same bilinear
+// filtering the lights sample it with) and the median time of its passes.
+struct MethodResult {
+    Method mMethod = Method::High;
+    ScalarImage mOcclusion;
+    double mMilliseconds = 0.0;
+};
+
+// The demonstration's engine (the same core and TestApp frame steps as the
+// program) opened on a document at a fixed size, to render fixed camera
+// poses and read back what the occlusion passes see and produce. The
+// program calls PrepareHeadlessEngine (EngineClock.h) before making one.
+class OcclusionSession {
+public:
+    struct Settings {
+        std::string mDocument;
+        // The working folder while the document is read; empty takes the
+        // document's own folder.
+        std::string mResources;
+        Vector2i mSize{1024, 768};
+        // Frames drawn at a new pose before the measured one: the first
+        // builds shaders and uploads textures.
+        unsigned mWarmUpFrames = 2;
+        // Runs of each method's passes timed on the measured frame.
+        unsigned mTimingRuns = 5;
+    };
+
+    // Loads the document, sizes the window and copies the scene's meshes
+    // before any frame uploads them. False with the reason in `error`.
+    bool Open(const Settings& settings, std::string& error);
+    // Places the camera, renders, and reads the geometry buffers and each
+    // method's occlusion from the measured frame.
+    bool Measure(const Pose& pose, const std::vector<Method>& methods, GeometryBuffers& buffers,
+                 std::vector<MethodResult>& results, std::string& error);
+    // The scene's triangles in world space as the last frame placed them.
+    std::vector<Vector3f> GetWorldTriangles() const;
+    size_t GetMissedMeshes() const { return mTriangles.GetMissedMeshes(); }
+
+private:
+    bool PlaceCamera(const Pose& pose, std::string& error);
+    bool ReadGeometry(GeometryBuffers& buffers, std::string& error);
+    MethodResult Run(Method method);
+
+    Settings mSettings;
+    TestApp mApp;
+    SceneTriangles mTriangles;
+};
+
+}  // namespace Qx::Occlusion
