@@ -153,7 +153,9 @@ bool Slider::OnSerializeFrom(const TreeNode& key) {
 
 void Slider::OnSerializeTo(TreeNode& node) const {
     if (mSkin) node.AddChild("Skin").mValue = mSkin->GetName();
-    node.AddChild("Value").mValue.Set("%f", mValue);
+    // The value it is gliding to: written mid-glide (or before the first
+    // frame after reading), the value shown would lose what was set.
+    node.AddChild("Value").mValue.Set("%f", GetValue());
     node.AddChild("Color").mValue.Set("%.3f %.3f %.3f", mColor.r, mColor.g, mColor.b);
 }
 

@@ -6,8 +6,7 @@
 # build/fuzz/fuzz_<name>. Otherwise one program, qx_fuzz_replay, holds them
 # all, and the test fuzz.<name> replays the committed inputs of each.
 #
-# The UI document reader's target joins targets/ once the UI toolkit exists;
-# a new target needs only its file and its corpus folder.
+# A new target needs only its file and its corpus folder.
 set(QX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/tests/fuzz)
 file(GLOB qx_fuzz_sources CONFIGURE_DEPENDS ${QX_FUZZ_DIR}/targets/*.cpp)
 

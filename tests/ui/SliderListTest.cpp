@@ -143,6 +143,21 @@ TEST_F(SliderTest, ValuesAreClampedAndGlideOverTheAnimationTime) {
     EXPECT_FLOAT_EQ(slider.GetValue(), 0.0f);
 }
 
+// Found by the UI document fuzz target: a document written before the
+// glide ended lost the value it had been given.
+TEST_F(SliderTest, WrittenMidGlideTheTargetValueIsKept) {
+    auto& slider = Get<UI::AnimatedSlider>("Across");
+    slider.SetAnimationTime(0.1f);
+    slider.SetValue(0.9f);
+    Frame(50);
+    TreeNode written;
+    slider.SerializeTo(written);
+    float value = 0.0f;
+    for (uint i = 0; i < written.mChildren[0].mChildren.GetCount(); ++i)
+        if (written.mChildren[0].mChildren[i].mName == "Value") written.mChildren[0].mChildren[i].mValue >> value;
+    EXPECT_FLOAT_EQ(value, 0.9f);
+}
+
 // A value handler runs after the root let go of its layers, in the order
 // the changes happened, so it may use any operation of the root.
 TEST_F(SliderTest, ValueHandlersMayCallTheRoot) {

@@ -4,6 +4,7 @@
 
 #include "foundation/TreeNode.h"
 #include "tests/fuzz/FuzzTarget.h"
+#include "tests/fuzz/SameTree.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ void Write(const TreeNode& node, std::string& text) {
     }
 }
 
-bool SameTree(const TreeNode& a, const TreeNode& b) {
-    if (!(a.mName == b.mName) || a.mName.GetLength() != b.mName.GetLength()) return false;
-    if (!(a.mValue == b.mValue) || a.mValue.GetLength() != b.mValue.GetLength()) return false;
-    if (a.mChildren.GetCount() != b.mChildren.GetCount()) return false;
-    for (Qx::uint i = 0; i < a.mChildren.GetCount(); ++i)
-        if (!SameTree(a.mChildren[i], b.mChildren[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 QX_FUZZ_TARGET(TreeDocument) {
@@ -47,6 +39,6 @@ QX_FUZZ_TARGET(TreeDocument) {
     if (text.empty()) return 0;
     TreeNode again;
     QX_FUZZ_CHECK(again.Load(text.data(), Qx::uint(text.size())));
-    QX_FUZZ_CHECK(SameTree(document, again));
+    QX_FUZZ_CHECK(Qx::Fuzz::SameTree(document, again));
     return 0;
 }
