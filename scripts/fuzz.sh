@@ -49,6 +49,10 @@ for program in "$QX_ROOT"/build-fuzz/fuzz/fuzz_*; do
     [ -d "$folder" ] && inputs+=("$folder")
   done
   echo "=== $name: $seconds s ==="
+  # Only what this run finds counts: inputs an earlier run left in the
+  # findings folder (perhaps fixed and committed since) are not reported.
+  started="$work/$name.started"
+  touch "$started"
   # The engine writes log.txt into the working folder: keep it out of the tree.
   # The fuzzing runs in a child process (-fork=1) so that an input taking
   # longer than a second is kept as a finding while the fuzzing goes on;
@@ -62,10 +66,10 @@ for program in "$QX_ROOT"/build-fuzz/fuzz/fuzz_*; do
   runs=$(echo "$progress" | sed -nE 's/^#([0-9]+):.*/\1/p')
   speed=$(echo "$progress" | sed -nE 's/.*exec\/s ([0-9]+).*/\1/p')
   failures=$(echo "$progress" | sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p')
-  kept=$(find "$findings" -type f | wc -l)
+  kept=$(find "$findings" -type f -newer "$started" | wc -l)
   if [ "$code" -ne 0 ] || [ "$kept" -ne 0 ]; then
     found=$((found + 1))
-    result="FOUND (exit $code): $(find "$findings" -type f | head -n 3 | tr '\n' ' ')"
+    result="FOUND (exit $code): $(find "$findings" -type f -newer "$started" | head -n 3 | tr '\n' ' ')"
     grep -E "ERROR: |check failed|SUMMARY" "$log" | head -n 5
   else
     result="no findings"
