@@ -8,6 +8,7 @@
 #include "app/DeferredPipeline.h"
 #include "foundation/Log.h"
 #include "foundation/Thread.h"
+#include "foundation/Time.h"
 #include "platform/Key.h"
 #include "render/Engine.h"
 #include "render/PassTimer.h"
@@ -16,6 +17,7 @@
 #include "scene/Core.h"
 #include "scene/Root.h"
 #include "ui/Engine.h"
+#include "ui/Label.h"
 
 namespace Qx {
 namespace {
@@ -101,6 +103,9 @@ bool TestApp::Run() {
 bool TestApp::Load(const String& documentPath) {
     bool loaded = mCore->Init(documentPath);
     mCamera = dynamic_cast<Scene::Camera*>(mCore->GetRoot()->FindObject("Default Camera"));
+    mTrianglesLabel = dynamic_cast<UI::Label*>(mUI->FindArea("Triangles", true));
+    mFPSLabel = dynamic_cast<UI::Label*>(mUI->FindArea("FPS", true));
+    mInfoLabel = dynamic_cast<UI::Label*>(mUI->FindArea("Info", true));
     return loaded;
 }
 
@@ -122,9 +127,17 @@ uint TestApp::RenderFrame() {
     mCore->PrepareScene(mCamera);
     mCore->ClearScreen(nullptr);
     uint triangles = DrawFrame();
+    UpdateLabels(triangles);
     OpenGL::PassScope pass("ui");
     mCore->DrawUI();
     return triangles;
+}
+
+// Every frame, changed or not: a label whose text is the same marks nothing.
+void TestApp::UpdateLabels(uint triangles) {
+    if (mTrianglesLabel) mTrianglesLabel->SetText(String("TRI: %d", int(triangles)));
+    if (mFPSLabel) mFPSLabel->SetText(String("FPS: %d", int(Time::GetFPS())));
+    if (mInfoLabel) mInfoLabel->SetText(GetModeText(GetMode()));
 }
 
 void TestApp::FinishFrame() {

@@ -16,7 +16,8 @@ class Camera;
 }
 namespace UI {
 class Engine;
-}
+class Label;
+}  // namespace UI
 
 // The demonstration program: it builds the window, graphics, UI and core,
 // has the core read "SSAO.txt", and runs the frame loop. As the core's
@@ -36,8 +37,8 @@ public:
     // could not start: the document could not be read or opened no window.
     bool Run();
     // Has the core read the document (which normally opens the window) and
-    // finds the scene's "Default Camera"; false when the document could not
-    // be read.
+    // finds the scene's "Default Camera" and the UI's labels "Triangles",
+    // "FPS" and "Info"; false when the document could not be read.
     bool Load(const String& documentPath);
     // One pass of the frame loop; false, with nothing drawn, once the core's
     // update fails (the window is closed).
@@ -52,6 +53,9 @@ public:
     void FinishFrame();
     // Draws the scene for the current mode; returns the triangles drawn.
     uint DrawFrame();
+    // Gives the labels the document has their text: "TRI: <triangles>",
+    // "FPS: <frame rate>" and the mode's text.
+    void UpdateLabels(uint triangles);
 
     bool OnChar(byte character) override;
     // Keys act on release.
@@ -64,6 +68,7 @@ public:
     bool SerializeTo(TreeNode& parent) const override;
 
     Core* GetCore() const { return mCore; }
+    UI::Engine* GetUI() const { return mUI; }
     // The camera the mouse drives; null when the scene has none.
     Scene::Camera* GetCamera() const { return mCamera; }
     static Mode GetMode();
@@ -80,6 +85,10 @@ private:
     // Fetched at the first frame; the engine owns them.
     const ITechnique* mOpaque = nullptr;
     const ITechnique* mDeferred = nullptr;
+    // Owned by the UI; each may be missing.
+    UI::Label* mTrianglesLabel = nullptr;
+    UI::Label* mFPSLabel = nullptr;
+    UI::Label* mInfoLabel = nullptr;
 };
 
 }  // namespace Qx

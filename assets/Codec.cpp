@@ -4,6 +4,7 @@
 #include "assets/JpegCodec.h"
 #include "assets/PngCodec.h"
 #include "foundation/Array.h"
+#include "foundation/ScopedLock.h"
 
 namespace Qx::Codec {
 namespace {
@@ -28,14 +29,13 @@ void Append(Registry& registry, const String& name, DecodeFunction decode) {
 
 void Register(const String& name, DecodeFunction decode) {
     Registry& registry = GetRegistry();
-    registry.mCodecs.Lock();
+    Thread::ScopedLock hold(registry.mCodecs);
     Append(registry, name, decode);
-    registry.mCodecs.Unlock();
 }
 
 bool Decode(const byte* data, uint size, const String& extension, CodecOutput& output) {
     Registry& registry = GetRegistry();
-    registry.mCodecs.Lock();
+    Thread::ScopedLock hold(registry.mCodecs);
     if (!registry.mBuiltInsRegistered) {
         registry.mBuiltInsRegistered = true;
         Append(registry, "JPG", &DecodeJpeg);
@@ -47,7 +47,6 @@ bool Decode(const byte* data, uint size, const String& extension, CodecOutput& o
         DecodeFunction decode = registry.mCodecs[i].mDecode;
         decoded = decode && decode(data, size, extension, output);
     }
-    registry.mCodecs.Unlock();
     return decoded;
 }
 

@@ -21,7 +21,7 @@ bool CodecOutput::Allocate(uint width, uint height, uint bytesPerPixel, uint for
     Clear();
     if (!IsWithinBound(width, height, bytesPerPixel)) return false;
     uint size = width * height * bytesPerPixel;
-    if (size && !mPixels.Resize(size)) return false;
+    if (size && !mPixels.ResizeZeroed(size)) return false;
     mWidth = width;
     mHeight = height;
     mDepth = 1;

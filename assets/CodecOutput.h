@@ -21,7 +21,9 @@ struct CodecOutput {
     void Clear();
     // Sizes the pixel buffer for a single-layer picture and records its
     // shape. False, with the output cleared, when the picture is beyond the
-    // bound or memory runs out. The bytes are not initialised.
+    // bound or memory runs out. The bytes are zero, and rows a decoder never
+    // writes cost nothing: a large buffer's pages stay untouched until
+    // written.
     bool Allocate(uint width, uint height, uint bytesPerPixel, uint format);
 
     Memory mPixels;

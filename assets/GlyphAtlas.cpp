@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "foundation/File.h"
-#include "foundation/Thread.h"
+#include "foundation/ScopedLock.h"
 
 namespace Qx {
 
@@ -32,17 +32,6 @@ FreeType& TheFreeType() {
     static FreeType freeType;
     return freeType;
 }
-
-class FreeTypeLock {
-public:
-    explicit FreeTypeLock(FreeType& freeType) : mWord(freeType.mLock) { Thread::Lock(mWord); }
-    ~FreeTypeLock() { Thread::Unlock(mWord); }
-    FreeTypeLock(const FreeTypeLock&) = delete;
-    FreeTypeLock& operator=(const FreeTypeLock&) = delete;
-
-private:
-    Thread::LockWord& mWord;
-};
 
 // Render the glyph, and let the auto-hinter fit it to the pixel grid the
 // same way for every face.
@@ -127,7 +116,7 @@ bool GlyphAtlas::Load(const String& name, byte pixelSize) {
 bool GlyphAtlas::Load(const void* bytes, uint size, byte pixelSize) {
     if (!bytes || size < 4 || pixelSize == 0) return false;
     FreeType& freeType = TheFreeType();
-    FreeTypeLock lock(freeType);
+    Thread::ScopedLock hold(freeType.mLock);
     mPixels.Release();
     mSize = pixelSize;
     if (!freeType.mLibrary) return false;
@@ -146,9 +135,10 @@ bool GlyphAtlas::Rasterise(FT_FaceRec_* face) {
     if (cell <= 0 || cell > kLargestCell) return false;
     uint textureSize = 16;
     while (textureSize < kCellsPerRow * uint(cell)) textureSize *= 2;
-    byte* pixels = mPixels.Resize(textureSize * textureSize * 2);
+    // Zeroed pages from the system: the largest cells make a 32 MB atlas,
+    // most of which only glyphs would write.
+    byte* pixels = mPixels.ResizeZeroed(textureSize * textureSize * 2);
     if (!pixels) return false;
-    std::memset(pixels, 0, mPixels.GetSize());
     mCellSize = byte(cell);
     mTextureSize = textureSize;
     for (uint g = 0; g < kGlyphCount; ++g) {

@@ -117,37 +117,56 @@ bool IsRunLengthEncoded(const Cursor& cursor, uint width) {
     return start[0] == 2 && start[1] == 2 && start[2] < 0x80;
 }
 
-// The file's scanlines fill the rows from the last one upwards. Running out
-// of data between scanlines ends the picture; rows never reached stay black.
-bool DecodeRunLengthRows(Cursor& cursor, CodecOutput& output) {
-    uint width = output.mWidth;
-    float* pixels = reinterpret_cast<float*>(output.mPixels.GetBuffer());
-    std::vector<byte> scanline(size_t(width) * 4);
-    uint row = output.mHeight;
-    while (row > 0 && cursor.Remaining() >= 5) {
-        const byte* start = cursor.mData + cursor.mPosition;
-        if (start[0] != 2 || start[1] != 2 || ((uint(start[2]) << 8) | start[3]) != width)
-            return false;
-        cursor.mPosition += 4;
-        for (uint channel = 0; channel < 4; ++channel)
-            if (!DecodeChannel(cursor, scanline.data() + size_t(channel) * width, width))
-                return false;
-        --row;
-        float* out = pixels + size_t(row) * width * 3;
-        for (uint x = 0; x < width; ++x)
-            ConvertPixel(scanline[x], scanline[width + x], scanline[2 * width + x],
-                         scanline[3 * width + x], out + size_t(x) * 3);
-    }
-    if (row > 0) std::memset(pixels, 0, size_t(row) * width * kBytesPerPixel);
+// One scanline: 2, 2, the width's high and low bytes, then the four channels
+// R, G, B, E one after another into `scanline`.
+bool DecodeScanline(Cursor& cursor, std::vector<byte>& scanline, uint width) {
+    const byte* start = cursor.mData + cursor.mPosition;
+    if (start[0] != 2 || start[1] != 2 || ((uint(start[2]) << 8) | start[3]) != width) return false;
+    cursor.mPosition += 4;
+    for (uint channel = 0; channel < 4; ++channel)
+        if (!DecodeChannel(cursor, scanline.data() + size_t(channel) * width, width)) return false;
     return true;
 }
 
-bool DecodeFlatRows(const Cursor& cursor, CodecOutput& output) {
+void ConvertScanline(const std::vector<byte>& scanline, uint width, float* out) {
+    for (uint x = 0; x < width; ++x)
+        ConvertPixel(scanline[x], scanline[width + x], scanline[2 * width + x],
+                     scanline[3 * width + x], out + size_t(x) * 3);
+}
+
+// The file's scanlines fill the rows from the last one upwards. Running out
+// of data between scanlines ends the picture; rows never reached stay black
+// (the buffer starts zeroed).
+// The first scanline is decoded before the picture's buffer is sized: a file
+// whose header declares a huge picture but which delivers no row at all is
+// refused without allocating and zeroing what the header alone asked for.
+bool DecodeRunLengthRows(Cursor& cursor, uint width, uint height, CodecOutput& output) {
+    std::vector<byte> scanline(size_t(width) * 4);
+    bool hasRows = height > 0;
+    if (hasRows && (cursor.Remaining() < 5 || !DecodeScanline(cursor, scanline, width)))
+        return false;
+    if (!output.Allocate(width, height, kBytesPerPixel, uint(Image::Format::RGB32F))) return false;
+    float* pixels = reinterpret_cast<float*>(output.mPixels.GetBuffer());
+    uint row = height;
+    if (hasRows) ConvertScanline(scanline, width, pixels + size_t(--row) * width * 3);
+    while (row > 0 && cursor.Remaining() >= 5) {
+        if (!DecodeScanline(cursor, scanline, width)) return false;
+        ConvertScanline(scanline, width, pixels + size_t(--row) * width * 3);
+    }
+    return true;
+}
+
+// Without a resolution line the size stays 0 x 0 and nothing is allocated.
+// The data's length is checked before the picture's buffer is sized.
+bool DecodeFlatRows(const Cursor& cursor, uint width, uint height, bool found,
+                    CodecOutput& output) {
     Log("[WARNING] %s",
         "Loading of an uncompressed Radiance file format is untested, and does not currently "
         "flip the image");
-    std::uint64_t count = std::uint64_t(output.mWidth) * output.mHeight;
+    std::uint64_t count = std::uint64_t(width) * height;
     if (cursor.Remaining() < count * 4) return false;
+    if (found && !output.Allocate(width, height, kBytesPerPixel, uint(Image::Format::RGB32F)))
+        return false;
     const byte* in = cursor.mData + cursor.mPosition;
     float* out = reinterpret_cast<float*>(output.mPixels.GetBuffer());
     for (std::uint64_t i = 0; i < count; ++i, in += 4, out += 3)
@@ -161,10 +180,10 @@ bool DecodePixels(const byte* data, uint size, CodecOutput& output) {
     bool found = false;
     Cursor cursor{data, size, FindPixelData(data, size, width, height, found)};
     if (cursor.Remaining() <= 1) return false;
-    if (found && !output.Allocate(width, height, kBytesPerPixel, uint(Image::Format::RGB32F)))
-        return false;
-    if (IsRunLengthEncoded(cursor, width)) return DecodeRunLengthRows(cursor, output);
-    return DecodeFlatRows(cursor, output);
+    if (found && !CodecOutput::IsWithinBound(width, height, kBytesPerPixel)) return false;
+    if (IsRunLengthEncoded(cursor, width))
+        return DecodeRunLengthRows(cursor, width, height, output);
+    return DecodeFlatRows(cursor, width, height, found, output);
 }
 
 }  // namespace

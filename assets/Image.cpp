@@ -82,9 +82,8 @@ byte* Image::Reserve(uint width, uint height, uint depth, uint format) {
         return nullptr;
     std::uint64_t size = bits / 8;
     if (size == 0 || size > 0xFFFFFFFFull) return nullptr;
-    byte* pixels = mOutput.mPixels.Resize(uint(size));
+    byte* pixels = mOutput.mPixels.ResizeZeroed(uint(size));
     if (!pixels) return nullptr;
-    std::memset(pixels, 0, size_t(size));
     mOutput.mWidth = width;
     mOutput.mHeight = height;
     mOutput.mFormat = format;

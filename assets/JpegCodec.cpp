@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "assets/Image.h"
 
@@ -14,6 +15,10 @@ namespace {
 struct JpegErrors {
     jpeg_error_mgr mManager;
     std::jmp_buf mAbandon;
+    // The compressed data ended in a marker. The library then goes on making
+    // rows out of nothing, so a few hundred forged bytes would have it decode
+    // a whole picture of the largest size: reading stops there instead.
+    bool mDataEnded = false;
 };
 
 void AbandonDecode(j_common_ptr info) {
@@ -21,6 +26,12 @@ void AbandonDecode(j_common_ptr info) {
 }
 
 void IgnoreMessage(j_common_ptr) {}
+
+// Warnings are not logged; the one that says the data ended is kept.
+void NoteWarning(j_common_ptr info, int level) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (level < 0 && errors->mManager.msg_code == JWRN_HIT_MARKER) errors->mDataEnded = true;
+}
 
 void DoNothing(j_decompress_ptr) {}
 
@@ -59,35 +70,57 @@ uint FormatOfComponents(int components) {
     }
 }
 
-// Reads scanlines from the top of the picture into the rows from the last
-// upwards. Rows a truncated file never delivers are left black.
-void ReadScanlines(jpeg_decompress_struct& info, CodecOutput& output, uint stride) {
+// Reads the remaining scanlines from the top of the picture into the rows
+// from the last upwards. Rows a truncated file never delivers, or that come
+// after its data ended in a marker, stay black (the buffer starts zeroed).
+void ReadScanlines(jpeg_decompress_struct& info, const JpegErrors& errors, CodecOutput& output,
+                   uint stride) {
     byte* pixels = output.mPixels.GetBuffer();
     uint height = output.mHeight;
-    while (info.output_scanline < info.output_height) {
+    while (info.output_scanline < info.output_height && !errors.mDataEnded) {
         JSAMPROW row = pixels + size_t(height - 1 - info.output_scanline) * stride;
         if (jpeg_read_scanlines(&info, &row, 1) == 0) break;
     }
-    uint rowsLeft = height - info.output_scanline;
-    std::memset(pixels, 0, size_t(rowsLeft) * stride);
 }
+
+// The first row is read into a buffer of its own before the picture's buffer
+// is sized: a file that declares a huge picture but delivers no row at all is
+// refused without allocating and filling what its header alone asked for.
+bool ReadFirstRow(jpeg_decompress_struct& info, Memory& firstRow, uint stride) {
+    JSAMPROW row = firstRow.Resize(stride);
+    return row && jpeg_read_scanlines(&info, &row, 1) == 1;
+}
+
+// The library's own working memory. A progressive picture keeps all its
+// coefficients, two bytes a sample, from the start of decompression: without
+// a bound a few hundred forged bytes could reserve gigabytes. A picture that
+// needs more is refused (the library has no backing store to fall back on);
+// 256 MB holds a progressive picture of over 40 million RGB samples.
+constexpr long kMaxLibraryMemory = 256l << 20;
 
 // A library error jumps back here; this frame holds nothing that needs
 // destroying, the caller owns everything.
 bool ReadImage(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr& source,
-               const byte* data, uint size, CodecOutput& output) {
+               const byte* data, uint size, Memory& firstRow, CodecOutput& output) {
     if (setjmp(errors.mAbandon)) return false;
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxLibraryMemory;
     SetMemorySource(info, source, data, size);
     jpeg_read_header(&info, TRUE);
     // The header's size is checked before the library sizes its own buffers.
     if (!CodecOutput::IsWithinBound(info.image_width, info.image_height, info.num_components))
         return false;
-    jpeg_start_decompress(&info);
+    // The whole file is in memory, so a start that waits for more input means
+    // the file ended before its first row could be produced.
+    if (!jpeg_start_decompress(&info)) return false;
     uint components = uint(info.output_components);
+    uint stride = info.output_width * components;
+    if (!ReadFirstRow(info, firstRow, stride)) return false;
     uint format = FormatOfComponents(info.output_components);
     if (!output.Allocate(info.output_width, info.output_height, components, format)) return false;
-    ReadScanlines(info, output, info.output_width * components);
+    byte* lastRow = output.mPixels.GetBuffer() + size_t(info.output_height - 1) * stride;
+    std::memcpy(lastRow, firstRow.GetBuffer(), stride);
+    ReadScanlines(info, errors, output, stride);
     return true;
 }
 
@@ -102,8 +135,10 @@ bool DecodeJpeg(const byte* data, uint size, const String&, CodecOutput& output)
     info.err = jpeg_std_error(&errors.mManager);
     errors.mManager.error_exit = &AbandonDecode;
     errors.mManager.output_message = &IgnoreMessage;
+    errors.mManager.emit_message = &NoteWarning;
     jpeg_source_mgr source{};
-    bool decoded = ReadImage(info, errors, source, data, size, output);
+    Memory firstRow;
+    bool decoded = ReadImage(info, errors, source, data, size, firstRow, output);
     jpeg_destroy_decompress(&info);
     if (!decoded) output.Clear();
     return decoded;

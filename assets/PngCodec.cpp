@@ -22,6 +22,20 @@ void AbandonOnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
+// Ancillary chunks (text, profiles, unknown chunks) are never needed for the
+// pixels. libpng reads an oversized one anyway and only warns: a file of a few
+// dozen bytes whose text chunk claims 2 GB would make it allocate and zero all
+// of that. These limits, with benign errors treated as errors, refuse such a
+// file at its chunk header.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_uint_32 kMaxCachedChunks = 128;
+
+void LimitAncillaryChunks(png_structp png) {
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_benign_errors(png, 0);
+}
+
 void LogWarning(png_structp, png_const_charp message) {
     Log("[WARNING] %s", message);
 }
@@ -167,6 +181,7 @@ bool DecodePng(const byte* data, uint size, const String&, CodecOutput& output) 
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
+    LimitAncillaryChunks(png);
     PngSource source{data, size, 0};
     png_set_read_fn(png, &source, &ReadFromBuffer);
     Memory rows;

@@ -76,7 +76,7 @@ std::string SceneDocument() {
 
 // An engine on the recording table with every model in view from above.
 struct RecordedScene {
-    Test::GLRecorder device;
+    Qx::Test::GLRecorder device;
     OpenGL::Engine graphics;
     SilentApplication app;
     Core core{&app, nullptr, &graphics, nullptr};
@@ -190,7 +190,7 @@ void BM_Draw(benchmark::State& state) {
     std::vector<const Matrix44*> worlds;
     for (Scene::Model* model : Models(scene)) worlds.push_back(&model->GetMatrix());
     const Matrix44 view = scene.graphics.GetViewMatrix();
-    Test::CountingDevice device;
+    Qx::Test::CountingDevice device;
     uint triangles = 0;
     unsigned long long calls = 0;
     unsigned long long baselineCalls = 0;
@@ -198,11 +198,11 @@ void BM_Draw(benchmark::State& state) {
         state,
         [&] {
             triangles = DrawScene(*root, scene.graphics, opaque);
-            calls = Test::CountingDevice::Take();
+            calls = Qx::Test::CountingDevice::Take();
         },
         [&] {
             DrawBareCalls(worlds, view);
-            baselineCalls = Test::CountingDevice::Take();
+            baselineCalls = Qx::Test::CountingDevice::Take();
         });
     if (triangles != 12u * kModels)
         state.SkipWithError(String("%u triangles drawn", triangles).GetBuffer());

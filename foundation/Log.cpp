@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "foundation/String.h"
-#include "foundation/Thread.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 
 namespace Qx {
@@ -17,13 +17,12 @@ const char* const kLogPath = "log.txt";
 }  // namespace
 
 void ResetLogForNewRun() {
-    Thread::Lock(gLogLock);
+    Thread::ScopedLock hold(gLogLock);
     gFirstWrite = true;
-    Thread::Unlock(gLogLock);
 }
 
 void Log(const char* format, ...) {
-    Thread::Lock(gLogLock);
+    Thread::ScopedLock hold(gLogLock);
     if (gFirstWrite) {
         gFirstWrite = false;
         if (FILE* file = std::fopen(kLogPath, "w")) std::fclose(file);
@@ -37,7 +36,6 @@ void Log(const char* format, ...) {
         std::fprintf(file, "[%9d]: %s\n", int(Time::GetMilliseconds(true)), message.GetBuffer());
         std::fclose(file);
     }
-    Thread::Unlock(gLogLock);
 }
 
 }  // namespace Qx

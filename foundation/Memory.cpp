@@ -1,14 +1,15 @@
 #include "foundation/Memory.h"
 
 #include <cstdio>
-#include <new>
+#include <cstdlib>
+#include <cstring>
 
 namespace Qx {
 
 byte* Memory::Resize(uint size) {
     if (mAllocated < size) {
         Release();
-        mData = new (std::nothrow) byte[size];
+        mData = static_cast<byte*>(std::malloc(size));
         if (!mData) return nullptr;
         mAllocated = size;
     }
@@ -16,8 +17,22 @@ byte* Memory::Resize(uint size) {
     return mData;
 }
 
+byte* Memory::ResizeZeroed(uint size) {
+    if (mAllocated >= size) {
+        if (size) std::memset(mData, 0, size);
+        mUsed = size;
+        return mData;
+    }
+    Release();
+    mData = static_cast<byte*>(std::calloc(size ? size : 1, 1));
+    if (!mData) return nullptr;
+    mAllocated = size;
+    mUsed = size;
+    return mData;
+}
+
 void Memory::Release() {
-    delete[] mData;
+    std::free(mData);
     mData = nullptr;
     mAllocated = 0;
     mUsed = 0;
@@ -37,7 +52,7 @@ bool Memory::Load(const char* path) {
                 mUsed = length;
                 loaded = true;
             } else {
-                byte* bytes = new (std::nothrow) byte[length];
+                byte* bytes = static_cast<byte*>(std::malloc(length));
                 if (bytes) {
                     Release();
                     mData = bytes;

@@ -19,6 +19,9 @@ public:
     // allocate) and sets the used size. Null, with the buffer released, when
     // the allocation fails.
     byte* Resize(uint size);
+    // As Resize, with every byte zero. A new allocation takes zeroed pages
+    // from the system, so a large buffer costs nothing until it is written.
+    byte* ResizeZeroed(uint size);
     void Release();
 
     byte* GetBuffer() const { return mData; }

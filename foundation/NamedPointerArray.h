@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PointerArray.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/String.h"
 
 namespace Qx {
@@ -27,13 +28,12 @@ public:
     // get one object.
     template <typename Create>
     T* FindOrAdd(const String& name, Create create) {
-        this->Lock();
+        Thread::ScopedLock hold(*this);
         T* item = Find(name);
         if (!item) {
             item = create();
             this->Add(item);
         }
-        this->Unlock();
         return item;
     }
 };

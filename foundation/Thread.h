@@ -6,13 +6,19 @@
 
 namespace Qx::Thread {
 
-// A lock word: 0 is free, 1 is held. Every shared object and array embeds one.
+// A lock word: 0 is free, anything else is held. Every shared object and
+// array embeds one.
 using LockWord = std::atomic<uint>;
 
-// Spins until the word changes from 0 to 1, yielding between attempts.
-// Not re-entrant: a thread that already holds the word deadlocks.
+// Spins until the word changes from 0 to held, yielding between attempts.
+// Not re-entrant: a thread that already holds the word would spin forever.
+// Builds with lock checks (QX_LOCK_CHECKS: Debug and sanitizer builds)
+// store the holder's thread number in the word and stop the program with a
+// message instead.
 void Lock(LockWord& word);
 void Unlock(LockWord& word);
+// Whether this build stops a thread that re-locks a lock it holds.
+bool ChecksRelocking();
 
 // Interlocked counters; both return the new value.
 uint Increment(std::atomic<uint>* value);

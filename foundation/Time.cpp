@@ -3,7 +3,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "foundation/Thread.h"
+#include "foundation/ScopedLock.h"
 
 namespace Qx::Time {
 namespace {
@@ -33,14 +33,13 @@ Clock gClock;
 Thread::LockWord gUpdateLock{0};
 
 void Update() {
-    Thread::Lock(gUpdateLock);
+    Thread::ScopedLock hold(gUpdateLock);
     uint now = gClock.source();
     if (!gClock.started) {
         gClock.started = true;
         gClock.base = now;
     }
     gClock.current.store(now - gClock.base, std::memory_order_relaxed);
-    Thread::Unlock(gUpdateLock);
 }
 
 uint GetMilliseconds(bool update) {
@@ -61,7 +60,7 @@ void IncrementFPS() {
 uint GetFPS() { return gClock.fps; }
 
 void SetSource(Source source) {
-    Thread::Lock(gUpdateLock);
+    Thread::ScopedLock hold(gUpdateLock);
     gClock.source = source ? source : SteadyMilliseconds;
     gClock.started = false;
     gClock.base = 0;
@@ -69,7 +68,6 @@ void SetSource(Source source) {
     gClock.frames = 0;
     gClock.nextRefresh = 250;
     gClock.fps = 0;
-    Thread::Unlock(gUpdateLock);
 }
 
 }  // namespace Qx::Time

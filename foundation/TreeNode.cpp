@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "foundation/ScopedLock.h"
+
 namespace Qx {
 
 namespace {
@@ -179,7 +181,7 @@ bool TreeNode::IsValid() const {
 void TreeNode::Release() {
     mName.Clear();
     mValue.Clear();
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) {
         TreeNode& child = mChildren[i];
         child.mName.Release();
@@ -187,7 +189,6 @@ void TreeNode::Release() {
         child.mChildren.Release();
     }
     mChildren.Clear();
-    mChildren.Unlock();
 }
 
 }  // namespace Qx

@@ -7,6 +7,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/Message.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "platform/Display.h"
 #include "platform/GLContext.h"
@@ -77,7 +78,7 @@ bool Window::Create(const String& title, short x, short y, short width, short he
     if (mStyle != Undefined || !title.IsValid()) return false;
     if (style == Child && !WindowTable::FindOpen(parent)) return false;
 
-    Lock();
+    Thread::ScopedLock hold(*this);
     mChanging = true;
     mParent = parent;
     mTitle = title;
@@ -87,7 +88,6 @@ bool Window::Create(const String& title, short x, short y, short width, short he
     bool created = OpenSystemWindow() && FinishCreate();
     if (!mHWnd) mStyle = Undefined;
     mChanging = false;
-    Unlock();
     return created;
 }
 
@@ -182,11 +182,10 @@ bool Window::SetPosition(const Vector2i& position) {
         return true;
     }
     if (!IsOwnThread()) return false;
-    Lock();
+    Thread::ScopedLock hold(*this);
     mChanging = true;
     Apply(mStyle, position, mSize);
     mChanging = false;
-    Unlock();
     return true;
 }
 
@@ -196,11 +195,12 @@ bool Window::SetSize(const Vector2i& size) {
         return true;
     }
     if (!IsOwnThread()) return false;
-    Lock();
-    mChanging = true;
-    Apply(mStyle, mPosition, size);
-    mChanging = false;
-    Unlock();
+    {
+        Thread::ScopedLock hold(*this);
+        mChanging = true;
+        Apply(mStyle, mPosition, size);
+        mChanging = false;
+    }
     if (mHandler) mHandler->OnResize(GetSize());
     return true;
 }
@@ -210,11 +210,12 @@ bool Window::SetStyle(Style style) {
     // Undefined means "not open": an open window restyled to it would report
     // itself closed while its system window lived on, never to be destroyed.
     if (style == Undefined || !IsOwnThread()) return false;
-    Lock();
-    mChanging = true;
-    Apply(style, mPosition, mSize);
-    mChanging = false;
-    Unlock();
+    {
+        Thread::ScopedLock hold(*this);
+        mChanging = true;
+        Apply(style, mPosition, mSize);
+        mChanging = false;
+    }
     if (mHandler) mHandler->OnResize(GetSize());
     return true;
 }

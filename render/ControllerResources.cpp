@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "foundation/ScopedLock.h"
 #include "render/Controller.h"
 #include "render/GLApi.h"
 
@@ -176,12 +177,11 @@ void Controller::ApplyMaterialColors(const IMaterial& material) {
 void Controller::BindMaterialTextures(ITechniqueParams& params, uint unitCount) {
     Array<const ITexture*>& textures = params.GetAllTextures();
     // Another thread may be editing the material's textures.
-    textures.Lock();
+    Thread::ScopedLock hold(textures);
     for (uint i = unitCount; i > 0; --i) {
         uint unit = i - 1;
         SetActiveTexture(unit < textures.GetCount() ? textures[unit] : nullptr, unit);
     }
-    textures.Unlock();
 }
 
 void Controller::ClearTextureUnits(uint unitCount) {

@@ -1,5 +1,7 @@
 #include "render/Engine.h"
 
+#include "foundation/ScopedLock.h"
+
 namespace Qx::OpenGL {
 
 IFont* Engine::GetFont(const String& name) {
@@ -11,17 +13,15 @@ void Engine::DeleteFont(IFont* font) {
 }
 
 void Engine::DestroyFonts() {
-    mFonts.Lock();
+    Thread::ScopedLock hold(mFonts);
     mFonts.DeleteAll();
-    mFonts.Unlock();
 }
 
 void Engine::SerializeFontsTo(TreeNode& graphics) {
-    mFonts.Lock();
+    Thread::ScopedLock hold(mFonts);
     for (uint i = 0; i < mFonts.GetCount(); ++i) {
         if (mFonts[i]) mFonts[i]->SerializeTo(graphics);
     }
-    mFonts.Unlock();
 }
 
 }  // namespace Qx::OpenGL

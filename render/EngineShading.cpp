@@ -1,4 +1,5 @@
 #include "foundation/Time.h"
+#include "foundation/ScopedLock.h"
 #include "render/Engine.h"
 
 // The registries of techniques, materials and shaders, and the uniforms every
@@ -12,17 +13,15 @@ namespace {
 
 template <typename T>
 void WriteAll(NamedPointerArray<T>& registry, TreeNode& graphics) {
-    registry.Lock();
+    Thread::ScopedLock hold(registry);
     for (uint i = 0; i < registry.GetCount(); ++i)
         if (registry[i]) registry[i]->SerializeTo(graphics);
-    registry.Unlock();
 }
 
 template <typename T>
 void DestroyAll(NamedPointerArray<T>& registry) {
-    registry.Lock();
+    Thread::ScopedLock hold(registry);
     registry.DeleteAll();
-    registry.Unlock();
 }
 
 Controller& Owner(void* object) { return *static_cast<Controller*>(object); }

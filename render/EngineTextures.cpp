@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "foundation/ScopedLock.h"
 #include "render/Engine.h"
 
 // The engine's render targets and textures, the sky box it draws from the
@@ -58,15 +59,13 @@ void Engine::ClearBehindSkybox(bool color, bool depth, bool stencil) {
 
 void Engine::FillSkyBuffers() {
     if (!mSkyVertices.IsValid()) {
-        mSkyVertices.Lock();
+        Thread::ScopedLock hold(mSkyVertices);
         void* corners = mSkyVertices.Reserve(sizeof(kSkyCorners), IVBO::BufferType::Vertex, false);
         if (corners) std::memcpy(corners, kSkyCorners, sizeof(kSkyCorners));
-        mSkyVertices.Unlock();
     }
     if (!mSkyIndices.IsValid()) {
-        mSkyIndices.Lock();
+        Thread::ScopedLock hold(mSkyIndices);
         mSkyIndices.Set(kSkyIndices, sizeof(kSkyIndices), IVBO::BufferType::Index, false);
-        mSkyIndices.Unlock();
     }
 }
 
@@ -110,20 +109,18 @@ bool Engine::ReadTextureEntry(const TreeNode& entry, String& skybox) {
 }
 
 void Engine::WriteTextures(TreeNode& graphics) {
-    mTextures.Lock();
+    Thread::ScopedLock hold(mTextures);
     for (uint i = 0; i < mTextures.GetCount(); ++i) {
         if (mTextures[i]) mTextures[i]->SerializeTo(graphics);
     }
-    mTextures.Unlock();
 }
 
 void Engine::ReleaseTargetsAndTextures() {
     mSkyVertices.Release();
     mSkyIndices.Release();
     mTargets.DeleteAll();
-    mTextures.Lock();
+    Thread::ScopedLock hold(mTextures);
     mTextures.DeleteAll();
-    mTextures.Unlock();
 }
 
 }  // namespace Qx::OpenGL

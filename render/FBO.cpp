@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "render/BufferBindings.h"
 #include "render/DeviceInfo.h"
 
@@ -63,21 +64,17 @@ bool FBO::SetSize(const Vector2i& size) {
     if (GetMaxColorAttachments() == 0) return false;
     if (size.x < kMinSide || size.y < kMinSide) return false;
     if (size.x > DeviceInfo::mMaxTextureSize || size.y > DeviceInfo::mMaxTextureSize) return false;
-    Lock();
+    Thread::ScopedLock hold(*this);
     mSize = size;
     mDirty = true;
-    Unlock();
     return true;
 }
 
 bool FBO::AttachColorTexture(uint index, ITexture* texture, ITexture::Format format) {
     if (index >= GetMaxColorAttachments()) return false;
-    Lock();
+    Thread::ScopedLock hold(*this);
     EnsureColorRecords();
-    if (mColor[index].mTexture == texture) {
-        Unlock();
-        return true;
-    }
+    if (mColor[index].mTexture == texture) return true;
     mDirty = true;
     mColor[index].mTexture = texture;
     mColor[index].mFormat = format;
@@ -94,16 +91,14 @@ bool FBO::AttachColorTexture(uint index, ITexture* texture, ITexture::Format for
                 mColor[i].mFormat = ITexture::Format::RGBA;
         }
     }
-    Unlock();
     return true;
 }
 
 bool FBO::AttachDepthTexture(ITexture* texture) {
     if (texture != mDepthTexture) {
-        Lock();
+        Thread::ScopedLock hold(*this);
         mDepthTexture = texture;
         mDirty = true;
-        Unlock();
     }
     return true;
 }
@@ -117,10 +112,9 @@ bool FBO::AttachStencilTexture(ITexture* texture) {
     } else {
         AttachDepthTexture(texture);
     }
-    Lock();
+    Thread::ScopedLock hold(*this);
     mStencilTexture = texture;
     mDirty = true;
-    Unlock();
     return true;
 }
 
@@ -140,13 +134,12 @@ void FBO::Activate() {
     }
     BindFramebuffer(mID);
     if (!mDirty) return;
-    Lock();
+    Thread::ScopedLock hold(*this);
     mDirty = false;
     GLbitfield mask = Rebuild();
     GLenum status = GL().CheckFramebufferStatus(GL_FRAMEBUFFER_EXT);
     ReportStatus(status);
     if (status == GL_FRAMEBUFFER_COMPLETE_EXT && mask) ClearBuffers(mask);
-    Unlock();
 }
 
 void FBO::Deactivate() {

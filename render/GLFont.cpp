@@ -1,5 +1,7 @@
 #include "render/GLFont.h"
 
+#include "foundation/ScopedLock.h"
+
 namespace Qx::OpenGL {
 
 namespace {
@@ -19,17 +21,6 @@ uint SizeFromWord(const String& word) {
     return size < 0 ? 0 : uint(size);
 }
 
-class FontLock {
-public:
-    explicit FontLock(Thread::Lockable& font) : mFont(font) { mFont.Lock(); }
-    ~FontLock() { mFont.Unlock(); }
-    FontLock(const FontLock&) = delete;
-    FontLock& operator=(const FontLock&) = delete;
-
-private:
-    Thread::Lockable& mFont;
-};
-
 }  // namespace
 
 GLFont::GLFont(const String& name) : mName(name), mTexture(name) {
@@ -45,7 +36,7 @@ GLFont::GLFont(const String& name) : mName(name), mTexture(name) {
 }
 
 void GLFont::Release() {
-    FontLock lock(*this);
+    Thread::ScopedLock<Thread::Lockable> hold(*this);
     mSerializable = false;
     mGlyphs.ReleasePixels();
     mTexture.Release();
@@ -53,13 +44,13 @@ void GLFont::Release() {
 
 bool GLFont::Load(const void* fontFileBytes, uint byteCount, uint pixelSize) {
     if (!IsUsableSize(pixelSize)) return false;
-    FontLock lock(*this);
+    Thread::ScopedLock<Thread::Lockable> hold(*this);
     return mGlyphs.Load(fontFileBytes, byteCount, byte(pixelSize)) && Upload();
 }
 
 bool GLFont::Load(const String& name, uint pixelSize) {
     if (!IsUsableSize(pixelSize)) return false;
-    FontLock lock(*this);
+    Thread::ScopedLock<Thread::Lockable> hold(*this);
     return mGlyphs.Load(name, byte(pixelSize)) && Upload();
 }
 
@@ -75,7 +66,7 @@ bool GLFont::Upload() {
 }
 
 bool GLFont::SerializeFrom(const TreeNode& node) {
-    FontLock lock(*this);
+    Thread::ScopedLock<Thread::Lockable> hold(*this);
     String source;
     int size = 0;
     bool serializable = true;
@@ -101,7 +92,7 @@ bool GLFont::SerializeTo(TreeNode& node) const {
     if (!IsValid() || !mSerializable || !mGlyphs.GetPath().IsValid() || GetSize() == 0)
         return false;
     // Writing does not change the font, but it must not overlap a load.
-    FontLock lock(const_cast<GLFont&>(*this));
+    Thread::ScopedLock<Thread::Lockable> hold(const_cast<GLFont&>(*this));
     TreeNode& font = node.AddChild("Font");
     font.mValue = mName;
     font.AddChild("Source").mValue = mGlyphs.GetPath();

@@ -1,5 +1,6 @@
 #include "render/GLMaterial.h"
 
+#include "foundation/ScopedLock.h"
 #include "render/IGraphics.h"
 #include "render/ITechnique.h"
 
@@ -24,10 +25,9 @@ void GLMaterial::ResetContent() {
 }
 
 void GLMaterial::Release() {
-    mParams.Lock();
+    Thread::ScopedLock hold(mParams);
     mParams.DeleteAll();
     ResetContent();
-    mParams.Unlock();
 }
 
 void GLMaterial::SetDiffuse(const Color& color) {
@@ -52,7 +52,7 @@ void GLMaterial::SetADT(float threshold) {
 
 GLTechniqueParams* GLMaterial::FindParams(const ITechnique* technique, bool create) const {
     if (!technique) return nullptr;
-    mParams.Lock();
+    Thread::ScopedLock hold(mParams);
     GLTechniqueParams* found = nullptr;
     for (uint i = 0; i < mParams.GetCount() && !found; ++i)
         if (mParams[i]->GetTechnique() == technique) found = mParams[i];
@@ -61,7 +61,6 @@ GLTechniqueParams* GLMaterial::FindParams(const ITechnique* technique, bool crea
         const_cast<GLMaterial*>(this)->mTechniqueMask |= technique->GetMask();
         mParams.Add(found);
     }
-    mParams.Unlock();
     return found;
 }
 
@@ -80,7 +79,7 @@ ITechniqueParams* GLMaterial::GetVisibleParams(const ITechnique* technique) cons
 
 void GLMaterial::DeleteTechniqueParams(const ITechnique* technique) {
     if (!technique) return;
-    mParams.Lock();
+    Thread::ScopedLock hold(mParams);
     for (uint i = 0; i < mParams.GetCount(); ++i) {
         if (mParams[i]->GetTechnique() != technique) continue;
         delete mParams[i];
@@ -88,7 +87,6 @@ void GLMaterial::DeleteTechniqueParams(const ITechnique* technique) {
         mTechniqueMask &= ~technique->GetMask();
         break;
     }
-    mParams.Unlock();
 }
 
 bool GLMaterial::SerializeFrom(const TreeNode& node) {
@@ -127,9 +125,8 @@ bool GLMaterial::SerializeTo(TreeNode& node) const {
     material.AddChild("Specular").mValue.Set("%.3f %.3f %.3f %.3f", s.r, s.g, s.b, s.a);
     material.AddChild("Glow").mValue.Set("%f", mGlow);
     material.AddChild("ADT").mValue.Set("%f", mADT);
-    mParams.Lock();
+    Thread::ScopedLock hold(mParams);
     for (uint i = 0; i < mParams.GetCount(); ++i) mParams[i]->SerializeTo(material);
-    mParams.Unlock();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/File.h"
+#include "foundation/ScopedLock.h"
 #include "render/DeviceInfo.h"
 
 // Sources, document form and the uniform registry; building and binding the
@@ -45,7 +46,7 @@ String GLShader::FindSource(const String& name, const char* extension) {
 }
 
 void GLShader::SetSource(const String& filePath, bool fragment) {
-    Lock();
+    Thread::ScopedLock hold(*this);
     mDirty = true;
     Stage stage = GetStage(fragment);
     String code;
@@ -59,11 +60,10 @@ void GLShader::SetSource(const String& filePath, bool fragment) {
         stage.mLights = false;
     }
     UpdateSerializable();
-    Unlock();
 }
 
 bool GLShader::SetCode(const String& sourceText, bool fragment) {
-    Lock();
+    Thread::ScopedLock hold(*this);
     mDirty = true;
     Stage stage = GetStage(fragment);
     stage.mPath.Release();
@@ -71,12 +71,11 @@ bool GLShader::SetCode(const String& sourceText, bool fragment) {
     stage.mLights = UsesLights(sourceText);
     UpdateSerializable();
     bool serializable = mSerializable;
-    Unlock();
     return serializable;
 }
 
 void GLShader::Release() {
-    Lock();
+    Thread::ScopedLock hold(*this);
     for (bool fragment : {false, true}) {
         Stage stage = GetStage(fragment);
         stage.mPath.Release();
@@ -85,7 +84,6 @@ void GLShader::Release() {
     }
     // The device objects go at the next Activate, on the rendering thread.
     mDirty = true;
-    Unlock();
 }
 
 void GLShader::EnsureEntries() {
@@ -96,23 +94,23 @@ void GLShader::EnsureEntries() {
         ProgramEntry& added = mPrograms.Expand();
         if (&added == &mPrograms[0]) continue;
         Array<UniformEntry>& registered = mPrograms[0].mUniforms;
-        registered.Lock();
+        Thread::ScopedLock hold(registered);
         for (uint i = 0; i < registered.GetCount(); ++i) {
             UniformEntry& copy = added.mUniforms.Expand();
             copy.mName = registered[i].mName;
             copy.mCallback = registered[i].mCallback;
         }
-        registered.Unlock();
     }
 }
 
 void GLShader::RegisterUniform(const String& name, UniformCallback callback) {
-    Lock();
-    EnsureEntries();
-    Unlock();
+    {
+        Thread::ScopedLock hold(*this);
+        EnsureEntries();
+    }
     for (uint i = 0; i < mPrograms.GetCount(); ++i) {
         Array<UniformEntry>& uniforms = mPrograms[i].mUniforms;
-        uniforms.Lock();
+        Thread::ScopedLock hold(uniforms);
         uint j = 0;
         while (j < uniforms.GetCount() && uniforms[j].mName != name) ++j;
         if (j < uniforms.GetCount()) {
@@ -123,14 +121,14 @@ void GLShader::RegisterUniform(const String& name, UniformCallback callback) {
             entry.mCallback = callback;
             entry.mLocation = -2;
         }
-        uniforms.Unlock();
     }
 }
 
 bool GLShader::SerializeFrom(const TreeNode& node) {
-    Lock();
-    mSerializable = true;
-    Unlock();
+    {
+        Thread::ScopedLock hold(*this);
+        mSerializable = true;
+    }
     // SetSource takes the lock itself; the lock is not re-entrant.
     for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
         const TreeNode& child = node.mChildren[i];

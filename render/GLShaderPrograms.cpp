@@ -2,6 +2,7 @@
 #include <string>
 
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 #include "render/DeviceInfo.h"
 #include "render/GLApi.h"
@@ -129,9 +130,8 @@ int GLShader::Activate(uint enabledLights, bool forceUpdate) const {
     // Shaders are only ever created by the engine's registry, never as const
     // objects; binding is what the caller asks of a shared resource.
     GLShader* self = const_cast<GLShader*>(this);
-    self->Lock();
+    Thread::ScopedLock hold(*self);
     int result = self->ActivateLocked(enabledLights, forceUpdate);
-    self->Unlock();
     return result;
 }
 
@@ -278,14 +278,13 @@ void GLShader::FailLink(uint index) {
 
 void GLShader::RefreshUniforms(ProgramEntry& entry) {
     Array<UniformEntry>& uniforms = entry.mUniforms;
-    uniforms.Lock();
+    Thread::ScopedLock hold(uniforms);
     for (uint i = 0; i < uniforms.GetCount();) {
         if (Refresh(uniforms[i]))
             ++i;
         else
             uniforms.RemoveAt(i);  // absent from this program for good
     }
-    uniforms.Unlock();
 }
 
 bool GLShader::Refresh(UniformEntry& entry) {
@@ -320,13 +319,12 @@ void GLShader::UpdateUniform(const String& name) const {
     if (gCurrentVariant >= self->mPrograms.GetCount()) return;
     ProgramEntry& entry = self->mPrograms[gCurrentVariant];
     if (!gCurrentProgram || gCurrentProgram != entry.mProgram.mHandle) return;
-    entry.mUniforms.Lock();
+    Thread::ScopedLock hold(entry.mUniforms);
     for (uint i = 0; i < entry.mUniforms.GetCount(); ++i) {
         if (entry.mUniforms[i].mName != name) continue;
         Refresh(entry.mUniforms[i]);
         break;
     }
-    entry.mUniforms.Unlock();
 }
 
 void GLShader::ReleasePrograms(bool discardUniforms) {
@@ -340,13 +338,12 @@ void GLShader::ReleasePrograms(bool discardUniforms) {
         DeleteObject(entry.mVertex);
         DeleteObject(entry.mFragment);
         entry.mProgram.mStatus = entry.mVertex.mStatus = entry.mFragment.mStatus = NotBuilt;
-        entry.mUniforms.Lock();
+        Thread::ScopedLock hold(entry.mUniforms);
         if (discardUniforms) {
             entry.mUniforms.Release();
         } else {
             for (uint j = 0; j < entry.mUniforms.GetCount(); ++j) entry.mUniforms[j].mLocation = -2;
         }
-        entry.mUniforms.Unlock();
     }
 }
 

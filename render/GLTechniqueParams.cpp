@@ -1,15 +1,15 @@
 #include "render/GLTechniqueParams.h"
 
+#include "foundation/ScopedLock.h"
 #include "render/IGraphics.h"
 #include "render/ITechnique.h"
 
 namespace Qx::OpenGL {
 
 void GLTechniqueParams::SetTexture(const ITexture* texture, uint index) {
-    mTextures.Lock();
+    Thread::ScopedLock hold(mTextures);
     while (mTextures.GetCount() <= index) mTextures.Add(nullptr);
     mTextures[index] = texture;
-    mTextures.Unlock();
 }
 
 const ITexture* GLTechniqueParams::GetTexture(uint index) const {
@@ -51,12 +51,11 @@ bool GLTechniqueParams::SerializeTo(TreeNode& node) const {
     technique.mValue = mTechnique->GetName();
     if (mShader) technique.AddChild("Shader").mValue = mShader->GetName();
     auto& textures = const_cast<Array<const ITexture*>&>(mTextures);
-    textures.Lock();
+    Thread::ScopedLock hold(textures);
     for (uint i = 0; i < textures.GetCount(); ++i) {
         if (textures[i])
             technique.AddChild(String("Texture %u", i)).mValue = textures[i]->GetName();
     }
-    textures.Unlock();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 #include "render/DeviceInfo.h"
 #include "render/TextureFormats.h"
@@ -57,9 +58,8 @@ void GLTexture::ReleaseContent() {
 }
 
 void GLTexture::Release() {
-    Lock();
+    Thread::ScopedLock hold(*this);
     ReleaseContent();
-    Unlock();
 }
 
 void GLTexture::AdoptFirstImage(Type type, Format requested) {
@@ -74,17 +74,16 @@ void GLTexture::AdoptFirstImage(Type type, Format requested) {
 }
 
 bool GLTexture::Load(const String& imageName, Format requested) {
-    Lock();
+    Thread::ScopedLock hold(*this);
     ReleaseContent();
     bool loaded = mImages[0].Load(imageName);
     if (loaded) AdoptFirstImage(Type::TwoDimensional, requested);
-    Unlock();
     return loaded;
 }
 
 bool GLTexture::Set(const void* pixels, uint width, uint height, uint depth, Format pixelFormat,
                     Format requested) {
-    Lock();
+    Thread::ScopedLock hold(*this);
     ReleaseContent();
     bool stored = false;
     if (pixels) {
@@ -107,7 +106,6 @@ bool GLTexture::Set(const void* pixels, uint width, uint height, uint depth, For
         mType = depth > 1 ? Type::ThreeDimensional : Type::TwoDimensional;
         mFormat = requested != Format::Invalid ? requested : pixelFormat;
     }
-    Unlock();
     return stored;
 }
 
@@ -129,7 +127,7 @@ bool GLTexture::SetCubeMap(const String& positiveZ, const String& negativeZ,
                            const String& negativeY, const String& negativeX, Format requested) {
     const String* paths[kFaceCount] = {&positiveX, &negativeX, &positiveY,
                                        &negativeY, &positiveZ, &negativeZ};
-    Lock();
+    Thread::ScopedLock hold(*this);
     ReleaseContent();
     bool loaded = true;
     for (uint face = 0; loaded && face < kFaceCount; ++face)
@@ -144,7 +142,6 @@ bool GLTexture::SetCubeMap(const String& positiveZ, const String& negativeZ,
         AdoptFirstImage(Type::EnvironmentCubeMap, requested);
     else
         ReleaseContent();
-    Unlock();
     return matching;
 }
 

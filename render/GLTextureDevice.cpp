@@ -1,4 +1,5 @@
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 #include "render/DeviceInfo.h"
 #include "render/GLTexture.h"
@@ -77,7 +78,7 @@ void GLTexture::RestoreBinding() {
 }
 
 void GLTexture::Upload() {
-    Lock();
+    Thread::ScopedLock hold(*this);
     mTarget = TargetOf(mType);
     GLuint name = 0;
     if (mTarget) {
@@ -87,7 +88,6 @@ void GLTexture::Upload() {
     mGLID = name;
     if (!mGLID) {
         ReleaseContent();
-        Unlock();
         return;
     }
     BindForChange();
@@ -96,7 +96,6 @@ void GLTexture::Upload() {
     bool sent = SendImages(GetInternalFormat(mFormat));
     if (!CheckUploadErrors(sent)) {
         ReleaseContent();
-        Unlock();
         return;
     }
     bool nearest = (uint(mFormat) & kDepthBit) || mType == Type::ThreeDimensional;
@@ -108,7 +107,6 @@ void GLTexture::Upload() {
     mSizeInMemory = uint(bytes);
     for (Image& image : mImages)
         image.Release();
-    Unlock();
 }
 
 bool GLTexture::SendImages(GLint internalFormat) {

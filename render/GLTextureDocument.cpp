@@ -1,4 +1,5 @@
 #include "render/GLTexture.h"
+#include "foundation/ScopedLock.h"
 #include "render/TextureFormats.h"
 
 // The document form of a texture: a "Texture" entry with its source files
@@ -25,7 +26,7 @@ int FaceOfKey(const String& key) {
 bool GLTexture::SerializeFrom(const TreeNode& node) {
     // A texture that already has content (loaded by its name) keeps it.
     if (IsValid()) return true;
-    Lock();
+    Thread::ScopedLock hold(*this);
     mSerializable = true;
     String paths[kFaceCount];
     Format requested = Format::Invalid;
@@ -49,7 +50,6 @@ bool GLTexture::SerializeFrom(const TreeNode& node) {
         AdoptFirstImage(cube ? Type::EnvironmentCubeMap : Type::TwoDimensional, requested);
     }
     bool valid = mFormat != Format::Invalid;
-    Unlock();
     return valid;
 }
 
@@ -74,7 +74,7 @@ bool GLTexture::SerializeTo(TreeNode& node) const {
         return false;
     // Writing changes nothing, but the content must not change meanwhile.
     GLTexture& self = const_cast<GLTexture&>(*this);
-    self.Lock();
+    Thread::ScopedLock hold(self);
     TreeNode& entry = node.AddChild("Texture");
     entry.mValue = mName;
     if (mType == Type::EnvironmentCubeMap) {
@@ -86,7 +86,6 @@ bool GLTexture::SerializeTo(TreeNode& node) const {
     entry.AddChild("Format").mValue = GetFormatText(mRequestedFormat);
     entry.AddChild("Filtering").mValue = GetFilterText(mFilter);
     entry.AddChild("Wrap Mode").mValue = GetWrapModeText(mWrapMode);
-    self.Unlock();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "render/VBO.h"
 
 #include "foundation/Log.h"
+#include "foundation/ScopedLock.h"
 #include "render/BufferBindings.h"
 
 namespace Qx::OpenGL {
@@ -41,12 +42,11 @@ void VBO::Prepare(BufferType type) {
 }
 
 void VBO::Release() {
-    Lock();
+    Thread::ScopedLock hold(*this);
     mSize = 0;
     mType = BufferType::Invalid;
     mMapped = nullptr;
     if (mID) DeleteDeviceBuffer();
-    Unlock();
 }
 
 void VBO::Lock() { Thread::Lock(mLock); }

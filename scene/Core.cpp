@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 #include "platform/IWindow.h"
 #include "render/IGraphics.h"
@@ -43,9 +44,10 @@ Core::~Core() {
     mRoot = nullptr;
     // Models in the scene point at meshes, so the meshes go after the root,
     // while the graphics that holds their buffers is still there.
-    mMeshes.Lock();
-    mMeshes.DeleteAll();
-    mMeshes.Unlock();
+    {
+        Thread::ScopedLock hold(mMeshes);
+        mMeshes.DeleteAll();
+    }
     Core* self = this;
     gCurrentCore.compare_exchange_strong(self, nullptr);
 }
@@ -155,18 +157,16 @@ void Core::Execute(const String& name) {
         Thread::Decrement(&gRunningScripts);
         return;
     }
-    mExecuted.Lock();
+    Thread::ScopedLock hold(mExecuted);
     mExecuted.Add(name);
-    mExecuted.Unlock();
 }
 
 void Core::ExecuteScript(void* argument) {
     std::unique_ptr<ScriptRun> run(static_cast<ScriptRun*>(argument));
     DocumentDepth::SetStart(run->mDepth);
     if (Core* core = GetCurrent()) {
-        run->mScript->Lock();
+        Thread::ScopedLock hold(*run->mScript);
         core->SerializeFrom(run->mScript->GetDocument());
-        run->mScript->Unlock();
     }
     Thread::Decrement(&gRunningScripts);
 }
@@ -175,13 +175,16 @@ bool Core::SerializeTo(TreeNode& parent) const {
     if (mWindow) mWindow->SerializeTo(parent);
     if (mGraphics) mGraphics->SerializeTo(parent);
     auto& scripts = const_cast<NamedPointerArray<Script>&>(mScripts);
-    scripts.Lock();
-    for (uint i = 0; i < scripts.GetCount(); ++i) scripts[i]->SerializeTo(parent);
-    scripts.Unlock();
+    {
+        Thread::ScopedLock hold(scripts);
+        for (uint i = 0; i < scripts.GetCount(); ++i) scripts[i]->SerializeTo(parent);
+    }
     auto& executed = const_cast<Array<String>&>(mExecuted);
-    executed.Lock();
-    for (uint i = 0; i < executed.GetCount(); ++i) parent.AddChild("Execute").mValue = executed[i];
-    executed.Unlock();
+    {
+        Thread::ScopedLock hold(executed);
+        for (uint i = 0; i < executed.GetCount(); ++i)
+            parent.AddChild("Execute").mValue = executed[i];
+    }
     if (mUI) mUI->SerializeTo(parent);
     mRoot->SerializeTo(parent);
     if (mApp) mApp->SerializeTo(parent);

@@ -107,10 +107,9 @@ Mesh::~Mesh() {
 }
 
 Bounds Mesh::GetBounds() {
-    Lock();
+    Thread::ScopedLock hold(*this);
     if (mBounds.dirty) mBounds.Update();
     Bounds bounds = mBounds;
-    Unlock();
     return bounds;
 }
 
@@ -131,9 +130,8 @@ bool Mesh::CopyTriangles(Array<Vector3f>& corners) {
 bool Mesh::SerializeFrom(const TreeNode& section) {
     // The check runs under the lock too, since a draw on another thread may
     // be moving the lists into buffers at the same time.
-    Lock();
+    Thread::ScopedLock hold(*this);
     bool result = ReadSection(section);
-    Unlock();
     return result;
 }
 
@@ -304,7 +302,7 @@ uint Mesh::Draw(IGraphics* graphics, const IMaterial* material, const ITechnique
     if (mDrawableOn.load(std::memory_order_acquire) == graphics)
         return DrawBuffers(graphics, material, params);
 
-    Lock();
+    Thread::ScopedLock hold(*this);
     mGraphics = graphics;
     // The index list is checked once both lists are known, whichever section
     // brought them; until then it waits on the CPU.
@@ -320,7 +318,6 @@ uint Mesh::Draw(IGraphics* graphics, const IMaterial* material, const ITechnique
         if (GetPrimitiveCount(mIndexCount, mPrimitive) != 0)
             mDrawableOn.store(graphics, std::memory_order_release);
     }
-    Unlock();
     return primitives;
 }
 
@@ -329,9 +326,10 @@ void Mesh::UploadVertices(IGraphics* graphics) {
     if (!mVertexBuffer) return;
     ComputeTangents();
     uint count = mVertices.GetCount();
-    mVertexBuffer->Lock();
-    mVertexBuffer->Set(&mVertices[0], count * kVertexStride, IVBO::BufferType::Vertex, false);
-    mVertexBuffer->Unlock();
+    {
+        Thread::ScopedLock hold(*mVertexBuffer);
+        mVertexBuffer->Set(&mVertices[0], count * kVertexStride, IVBO::BufferType::Vertex, false);
+    }
     mVertexCount = count;
     mVertices.Release();
 }
@@ -342,9 +340,11 @@ void Mesh::UploadIndices(IGraphics* graphics) {
     uint count = mIndices.GetCount();
     mHighestIndex = 0;
     for (uint i = 0; i < count; ++i) mHighestIndex = std::max<uint>(mHighestIndex, mIndices[i]);
-    mIndexBuffer->Lock();
-    mIndexBuffer->Set(&mIndices[0], count * uint(sizeof(ushort)), IVBO::BufferType::Index, false);
-    mIndexBuffer->Unlock();
+    {
+        Thread::ScopedLock hold(*mIndexBuffer);
+        mIndexBuffer->Set(&mIndices[0], count * uint(sizeof(ushort)), IVBO::BufferType::Index,
+                          false);
+    }
     mIndexCount = count;
     mIndices.Release();
 }

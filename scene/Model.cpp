@@ -107,7 +107,7 @@ bool Model::OnSerializeFrom(const TreeNode& key) {
 
 void Model::OnSerializeTo(TreeNode& section) const {
     if (mSource.GetLength() != 0) section.AddChild("Source").mValue = mSource;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     for (uint i = 0; i < mLimbs.GetCount(); ++i) {
         const Limb& limb = *mLimbs[i];
         if (!limb.mMesh || !limb.mMaterial) continue;
@@ -116,7 +116,6 @@ void Model::OnSerializeTo(TreeNode& section) const {
         entry.AddChild("Mesh").mValue = limb.mMesh->GetName();
         entry.AddChild("Material").mValue = limb.mMaterial->GetName();
     }
-    mLimbs.Unlock();
 }
 
 bool Model::Load(const String& path) {
@@ -163,7 +162,7 @@ void Model::ReadLimb(const TreeNode& node) {
             material = graphics->GetMaterial(child.mValue);
     }
     if (!mesh || !material) return;
-    mLimbs.Lock();
+    Thread::ScopedLock hold(mLimbs);
     Limb* limb = mLimbs.Find(node.mValue);
     if (!limb) {
         limb = new Limb(node.mValue);
@@ -172,7 +171,6 @@ void Model::ReadLimb(const TreeNode& node) {
     limb->mMesh = mesh;
     limb->mMaterial = material;
     mLimbsVersion.fetch_add(1, std::memory_order_release);
-    mLimbs.Unlock();
 }
 
 }  // namespace Qx::Scene

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Array.h"
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "scene/Model.h"
 
@@ -29,10 +30,9 @@ Registry& GetRegistry() {
 // that may load further model files.
 bool GetLoader(uint index, ModelLoader& loader) {
     Array<RegisteredCodec>& loaders = GetRegistry().mLoaders;
-    loaders.Lock();
+    Thread::ScopedLock hold(loaders);
     bool exists = index < loaders.GetCount();
     if (exists) loader = loaders[index].mLoad;
-    loaders.Unlock();
     return exists;
 }
 
@@ -43,7 +43,7 @@ constexpr uint kMagicLength = 4;
 
 void RegisterModelLoader(const String& name, ModelLoader loader) {
     Array<RegisteredCodec>& loaders = GetRegistry().mLoaders;
-    loaders.Lock();
+    Thread::ScopedLock hold(loaders);
     RegisteredCodec* entry = nullptr;
     for (uint i = 0; i < loaders.GetCount() && !entry; ++i)
         if (loaders[i].mName == name) entry = &loaders[i];
@@ -52,7 +52,6 @@ void RegisterModelLoader(const String& name, ModelLoader loader) {
         entry->mName = name;
     }
     entry->mLoad = loader;
-    loaders.Unlock();
 }
 
 bool OfferToModelLoaders(const byte* data, uint size, const String& extension, Model& model) {

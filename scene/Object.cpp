@@ -9,7 +9,7 @@ namespace Qx::Scene {
 
 Object::~Object() {
     if (mParent) mParent->RemoveChild(this);
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) {
         // Cleared first so the child does not reach back into this list.
         mChildren[i]->SetParentLink(nullptr);
@@ -17,20 +17,18 @@ Object::~Object() {
         mChildren[i] = nullptr;
     }
     mChildren.Clear();
-    mChildren.Unlock();
 }
 
 void Object::SetParent(IObject* parent) {
     if (parent == mParent) return;
-    Lock();
+    Thread::ScopedLock hold(*this);
     if (mParent) mParent->RemoveChild(this);
     mParent = parent;
     if (parent) parent->AddChild(this);
-    Unlock();
 }
 
 IObject* Object::AddObject(const String& type, const String& name) {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     IObject* object = FindChildUnlocked(name);
     if (!object && mRoot) {
         object = mRoot->CreateObject(type);
@@ -40,7 +38,6 @@ IObject* Object::AddObject(const String& type, const String& name) {
             JoinChild(object);
         }
     }
-    mChildren.Unlock();
     return object;
 }
 
@@ -50,9 +47,8 @@ void Object::GetChildren(Array<IObject*>& children) const {
 }
 
 IObject* Object::FindChild(const String& name) const {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     IObject* child = FindChildUnlocked(name);
-    mChildren.Unlock();
     return child;
 }
 
@@ -65,10 +61,9 @@ IObject* Object::FindChildUnlocked(const String& name) const {
 }
 
 IObject* Object::FindObject(const String& name) {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     IObject* found = FindChildUnlocked(name);
     for (uint i = 0; i < mChildren.GetCount() && !found; ++i) found = mChildren[i]->FindObject(name);
-    mChildren.Unlock();
     return found;
 }
 
@@ -81,10 +76,9 @@ void Object::Update(const Vector3f& parentPosition, float parentScale,
 void Object::UpdateChildren(const Vector3f& position, float scale, const Quaternion& rotation,
                             bool changed) {
     if (!mHasChildren.load(std::memory_order_acquire)) return;
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i)
         mChildren[i]->Update(position, scale, rotation, changed);
-    mChildren.Unlock();
 }
 
 void Object::Cull(const CullParams& params, bool parentVisible) {
@@ -93,9 +87,8 @@ void Object::Cull(const CullParams& params, bool parentVisible) {
 
 void Object::CullChildren(const CullParams& params, bool visible) {
     if (!mHasChildren.load(std::memory_order_acquire)) return;
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) mChildren[i]->Cull(params, visible);
-    mChildren.Unlock();
 }
 
 void Object::ReadChildObject(const TreeNode& child) {
@@ -103,24 +96,26 @@ void Object::ReadChildObject(const TreeNode& child) {
 }
 
 IObject* Object::ReadChild(const TreeNode& section, bool serializable) {
-    mChildren.Lock();
-    IObject* child = FindChildUnlocked(section.mValue);
-    bool isNew = !child && mRoot;
-    if (isNew) child = mRoot->CreateObject(section.mName);
-    if (isNew && child) {
-        child->SetName(section.mValue);
-        child->SetParentLink(this);
-        mChildrenBeingRead.Add(child);
+    IObject* child = nullptr;
+    bool isNew = false;
+    {
+        Thread::ScopedLock hold(mChildren);
+        child = FindChildUnlocked(section.mValue);
+        isNew = !child && mRoot;
+        if (isNew) child = mRoot->CreateObject(section.mName);
+        if (isNew && child) {
+            child->SetName(section.mValue);
+            child->SetParentLink(this);
+            mChildrenBeingRead.Add(child);
+        }
     }
-    mChildren.Unlock();
     if (!child) return nullptr;
     child->SerializeFrom(section);
     if (!serializable) child->SetSerializable(false);
     if (isNew) {
-        mChildren.Lock();
+        Thread::ScopedLock hold(mChildren);
         mChildrenBeingRead.Remove(child);
         JoinChild(child);
-        mChildren.Unlock();
     }
     return child;
 }
@@ -147,16 +142,14 @@ bool Object::SerializeTo(TreeNode& parent) const {
 }
 
 void Object::WriteChildren(TreeNode& section) const {
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     for (uint i = 0; i < mChildren.GetCount(); ++i) mChildren[i]->SerializeTo(section);
-    mChildren.Unlock();
 }
 
 void Object::AddChild(IObject* child) {
     if (!child) return;
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     JoinChild(child);
-    mChildren.Unlock();
 }
 
 void Object::JoinChild(IObject* child) {
@@ -166,9 +159,8 @@ void Object::JoinChild(IObject* child) {
 
 void Object::RemoveChild(IObject* child) {
     if (!child) return;
-    mChildren.Lock();
+    Thread::ScopedLock hold(mChildren);
     mChildren.Remove(child);
-    mChildren.Unlock();
 }
 
 }  // namespace Qx::Scene

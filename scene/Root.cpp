@@ -1,5 +1,6 @@
 #include "scene/Root.h"
 
+#include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "render/IGraphics.h"
 #include "render/ITechnique.h"
@@ -33,7 +34,7 @@ Root::Root(Core* core) {
 }
 
 void Root::RegisterObjectType(const String& name, CreateFunction create) {
-    mObjectTypes.Lock();
+    Thread::ScopedLock hold(mObjectTypes);
     ObjectEntry* entry = nullptr;
     for (uint i = 0; i < mObjectTypes.GetCount() && !entry; ++i)
         if (mObjectTypes[i].mName == name) entry = &mObjectTypes[i];
@@ -42,19 +43,19 @@ void Root::RegisterObjectType(const String& name, CreateFunction create) {
         entry->mName = name;
     }
     entry->mCreate = create;
-    mObjectTypes.Unlock();
 }
 
 IObject* Root::CreateObject(const String& type) {
-    mObjectTypes.Lock();
     CreateFunction create = nullptr;
-    for (uint i = 0; i < mObjectTypes.GetCount(); ++i) {
-        if (mObjectTypes[i].mName == type) {
-            create = mObjectTypes[i].mCreate;
-            break;
+    {
+        Thread::ScopedLock hold(mObjectTypes);
+        for (uint i = 0; i < mObjectTypes.GetCount(); ++i) {
+            if (mObjectTypes[i].mName == type) {
+                create = mObjectTypes[i].mCreate;
+                break;
+            }
         }
     }
-    mObjectTypes.Unlock();
     if (!create) return nullptr;
     IObject* object = create();
     object->SetCore(mCore);

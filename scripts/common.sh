@@ -6,7 +6,8 @@ QX_JOBS="${QX_JOBS:-$(nproc)}"
 
 # Debian packages the build, the tests and the demonstration need.
 QX_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
+  clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
@@ -35,11 +36,18 @@ qx_require_packages() {
   fi
 }
 
-# Configures one build folder: qx_configure <folder> [cmake options...]
+# Configures one build folder with Ninja: qx_configure <folder> [cmake options...]
+# A folder made earlier with another generator is started afresh.
 qx_configure() {
   local folder="$1"
   shift
-  cmake -S "$QX_ROOT" -B "$QX_ROOT/$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$QX_ROOT/$folder.configure.log" 2>&1 \
+  local cache="$QX_ROOT/$folder/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$cache"; then
+    echo "$folder/ was made with another generator: starting it afresh with Ninja"
+    rm -rf "${QX_ROOT:?}/$folder"
+  fi
+  cmake -S "$QX_ROOT" -B "$QX_ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+    > "$QX_ROOT/$folder.configure.log" 2>&1 \
     || { cat "$QX_ROOT/$folder.configure.log"; return 1; }
 }
 

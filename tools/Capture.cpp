@@ -224,6 +224,11 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
         mStopped = true;
         return true;
     }
+    // The UI's layers fade in from the first frame on: at the second one
+    // they can be hovered. The move comes as the window would report it, so
+    // the UI sees it first.
+    if (mOptions.mMoveMouse && mResult.mTimes.GetCount() == 1)
+        mApp.GetCore()->OnMouseMove(mOptions.mMouse, mOptions.mMouse);
     mResult.mTriangles = mApp.RenderFrame();
     mResult.mCalls = OpenGL::DeviceCallCounter::Take();
     Clock::time_point rendered = Clock::now();

@@ -6,7 +6,7 @@
 
 namespace Qx {
 
-// An 8-bit picture (grey or RGB) built pixel by pixel and written as PNG.
+// An 8-bit picture (grey, RGB or RGBA) built pixel by pixel and written as PNG.
 class Picture {
 public:
     enum class Filter { None, Paeth };

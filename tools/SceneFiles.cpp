@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tools/SceneModels.h"
+#include "tools/SkinPicture.h"
 #include "tools/TexturePatterns.h"
 
 namespace Qx {
@@ -35,6 +36,7 @@ bool SceneFiles::WritePictures(const std::string& folder) {
         {"Textures/stone_normal.png", &MakeStoneNormals, Picture::Filter::Paeth},
         {"Textures/glow.png", &MakeGlow, Picture::Filter::Paeth},
         {"Textures/glare.png", &MakeGlare, Picture::Filter::Paeth},
+        {"Textures/skin.png", &MakeSkin, Picture::Filter::Paeth},
     };
     for (const Entry& entry : entries) {
         if (!entry.mMake().WritePng(folder + "/" + entry.mPath, entry.mFilter)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/IUI.h"
+#include "ui/Root.h"
 
 namespace Qx {
 
@@ -8,29 +8,32 @@ class IGraphics;
 
 namespace UI {
 
-// The user interface of the engine, drawn through the graphics object it is
-// given. It has no layers yet: it consumes no event and draws nothing.
-class Engine : public IUI {
+// The UI on the engine's graphics: the clock of the engine, textures and
+// fonts from the graphics manager by name, and render queues kept in vertex
+// buffers and drawn through the graphics controller in screen pixels.
+class Engine : public Root {
 public:
     explicit Engine(IGraphics* graphics) : mGraphics(graphics) {}
+    ~Engine() override = default;
 
-    bool OnChar(byte character) override;
-    bool OnKey(const Vector2i& position, uint key, bool isDown) override;
-    bool OnMouseMove(const Vector2i& position, const Vector2i& delta) override;
-    bool OnScroll(const Vector2i& position, short notches) override;
-
-    bool Update() override;
-    uint Draw() override;
-    bool IsSerializable() const override { return mSerializable; }
-    void SetSerializable(bool serializable) override { mSerializable = serializable; }
-    bool SerializeFrom(const TreeNode& node) override;
-    bool SerializeTo(TreeNode& parent) const override;
+    // The engine clock in seconds.
+    float GetCurrentTime() override;
+    ITexture* GetTexture(const String& name) override;
+    IFont* GetFont(const String& name) override;
+    Queue* CreateQueue() override;
+    // Uploads the queue's quads into its vertex buffer, made at the first
+    // non-empty upload; an empty upload empties the buffer.
+    void UpdateBuffer(Queue& queue) override;
+    // One draw call of the whole buffer, blended unless the queue ignores
+    // alpha; returns triangles.
+    uint DrawQueue(Queue& queue) override;
+    // Flat, unlit, untested screen-pixel drawing for the queues.
+    void OnPreDraw() override;
 
     IGraphics* GetGraphics() const { return mGraphics; }
 
 private:
     IGraphics* mGraphics;
-    bool mSerializable = true;
 };
 
 }  // namespace UI

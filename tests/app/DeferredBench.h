@@ -63,7 +63,7 @@ public:
     uint Frame(bool highQuality);
     uint Frame(bool highQuality, const Vector2i& size);
 
-    Test::GLRecorder mDevice;
+    Qx::Test::GLRecorder mDevice;
     RecordingEngine mGraphics;
     DeferredPipeline mPipeline;
 

@@ -5,9 +5,12 @@
 
 #include "app/TestApp.h"
 #include "foundation/Log.h"
+#include "foundation/Time.h"
 #include "platform/Key.h"
 #include "scene/Core.h"
 #include "tests/support/TestFiles.h"
+#include "ui/Engine.h"
+#include "ui/Label.h"
 
 namespace Qx {
 namespace {
@@ -91,6 +94,32 @@ TEST(TestApp, FramesDoNotRunWithoutAWindowFromTheDocument) {
         EXPECT_FALSE(app.StartFrame());
         EXPECT_FALSE(app.RunFrame());
     }
+}
+
+// The labels the document names get their texts each frame; one that is
+// not a label is left alone.
+TEST(TestApp, LabelsShowTrianglesFrameRateAndMode) {
+    Qx::Test::ScopedWorkingFolder folder;
+    Qx::Test::WriteFile("Labels.txt",
+                       "UI\n{\n Layout\n {\n  Frame = Statistics\n  {\n   Label = Triangles\n   Label = FPS\n"
+                       "   Area = Info\n  }\n }\n}\n");
+    TestApp app;
+    ASSERT_TRUE(app.Load("Labels.txt"));
+    app.UpdateLabels(25490);
+    auto text = [&app](const char* name) -> std::string {
+        auto* label = dynamic_cast<UI::Label*>(app.GetUI()->FindArea(name, true));
+        return label ? label->GetText().GetBuffer() : "(not a label)";
+    };
+    EXPECT_EQ(text("Triangles"), "TRI: 25490");
+    EXPECT_EQ(text("FPS"), String("FPS: %d", int(Time::GetFPS())).GetBuffer());
+    EXPECT_EQ(text("Info"), "(not a label)");
+    Qx::Test::WriteFile("Mode.txt", "UI\n{\n Layout\n {\n  Label = Info\n }\n}\n");
+    TestApp other;
+    ASSERT_TRUE(other.Load("Mode.txt"));
+    other.UpdateLabels(0);
+    auto* info = dynamic_cast<UI::Label*>(other.GetUI()->FindArea("Info", false));
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->GetText().GetBuffer(), TestApp::GetModeText(TestApp::GetMode()));
 }
 
 }  // namespace

@@ -192,5 +192,22 @@ TEST(HdrCodecTest, HeadersAskingTooMuchOrLeavingNoDataAreRefused) {
     }
 }
 
+// Headers declaring nearly a gigabyte of pixels over data that delivers no
+// row: refused before a buffer of that size is allocated or filled.
+TEST(HdrCodecTest, FilesDeliveringNoRowAreRefusedWithoutFillingThePicture) {
+    const std::string header = Qx::Test::HdrHeader("-Y 9000 +X 9000");
+    // 2, 2 and the width's bytes announce run-length data, and nothing follows.
+    Qx::Test::ExpectRefusedCheaply(header + "\x02\x02\x23\x28", kHdrHeader);
+    Qx::Test::ExpectRefusedCheaply(header + std::string(16, '\x01'), kHdrHeader, {kFlatWarning});
+}
+
+// A picture of zero rows has nothing to deliver and still decodes, empty.
+TEST(HdrCodecTest, ZeroRowsDecodeToAnEmptyPicture) {
+    Image image;
+    ASSERT_TRUE(DecodeBytes(image, Qx::Test::HdrHeader("-Y 0 +X 8") + "\x02\x02\x00\x08"));
+    EXPECT_EQ(image.GetHeight(), 0u);
+    EXPECT_EQ(image.GetPixels(), nullptr);
+}
+
 }  // namespace
 }  // namespace Qx

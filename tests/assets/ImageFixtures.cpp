@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/PeakMemory.h"
 
 namespace Qx::Test {
 namespace {
@@ -233,6 +234,24 @@ void ExpectRefused(const std::string& bytes, uint header) {
     EXPECT_EQ(image.GetWidth(), 0u);
     EXPECT_EQ(image.GetFormat(), 0u);
     EXPECT_EQ(log.Lines(), UndecodableBufferLines(header));
+}
+
+void ExpectRefusedCheaply(const std::string& bytes, uint header,
+                          const std::vector<std::string>& earlierLines) {
+    // Far below the hundreds of megabytes such headers declare.
+    const size_t kMaxTouched = 16u << 20;
+    std::vector<std::string> expected = earlierLines;
+    for (const std::string& line : UndecodableBufferLines(header)) expected.push_back(line);
+    LogCapture log;
+    Image image;
+    Qx::Test::PeakMemory memory;
+    EXPECT_FALSE(DecodeBytes(image, bytes));
+    if (memory.IsAvailable()) {
+        EXPECT_LT(memory.Growth(), kMaxTouched);
+    }
+    EXPECT_EQ(image.GetPixels(), nullptr);
+    EXPECT_EQ(image.GetWidth(), 0u);
+    EXPECT_EQ(log.Lines(), expected);
 }
 
 }  // namespace Qx::Test

@@ -74,5 +74,10 @@ bool DecodeBytes(Image& image, const std::string& bytes);
 // `bytes` are refused: the image stays empty and the log names the buffer
 // by its first four bytes, `header`.
 void ExpectRefused(const std::string& bytes, uint header);
+// As ExpectRefused, for files whose header declares a huge picture the data
+// never delivers: the refusal must not touch more than a few megabytes.
+// `earlierLines` are the lines the codecs log before the registry's.
+void ExpectRefusedCheaply(const std::string& bytes, uint header,
+                          const std::vector<std::string>& earlierLines = {});
 
 }  // namespace Qx::Test

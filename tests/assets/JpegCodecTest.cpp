@@ -121,17 +121,54 @@ TEST(JpegCodecTest, BrokenHeadersAreRefusedSilentlyByTheCodec) {
     }
 }
 
-TEST(JpegCodecTest, FileCutInsideTheScanKeepsTheRowsReadAndLeavesTheRestBlack) {
+// A file cut inside its scan, or whose compressed data ends in a marker
+// there (the library would go on making rows from nothing), keeps the rows
+// it delivered; the rest stay black.
+TEST(JpegCodecTest, DataEndingInsideTheScanKeepsTheRowsReadAndLeavesTheRestBlack) {
     const std::string good = Qx::Test::EncodeJpeg(TwoHalves(1, JCS_GRAYSCALE, {200}, {90}, 64, 64));
-    Image image;
     const size_t scan = good.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
-    ASSERT_TRUE(DecodeBytes(image, good.substr(0, scan + (good.size() - scan) / 2)));
-    ASSERT_EQ(image.GetWidth(), 64u);
-    ASSERT_EQ(image.GetHeight(), 64u);
-    EXPECT_EQ(image.GetFormat(), uint(Format::Alpha));
-    ExpectRow(image, 63, 1, {200}, 0);  // the picture's top row was read
-    ExpectRow(image, 0, 1, {0}, 0);     // its bottom row never arrived
+    const size_t middle = scan + (good.size() - scan) / 2;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut", good.substr(0, middle)},
+        {"ends in a marker", good.substr(0, middle) + "\xFF\xD9" + good.substr(middle)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        ASSERT_TRUE(DecodeBytes(image, c.bytes));
+        ASSERT_EQ(image.GetWidth(), 64u);
+        ASSERT_EQ(image.GetHeight(), 64u);
+        EXPECT_EQ(image.GetFormat(), uint(Format::Alpha));
+        ExpectRow(image, 63, 1, {200}, 0);  // the picture's top row was read
+        ExpectRow(image, 0, 1, {0}, 0);     // its bottom row never arrived
+    }
+}
+
+// Files that declare a picture near the size bound and end before their
+// first row: undecodable, and refused before a buffer of that size is filled.
+TEST(JpegCodecTest, FilesDeliveringNoRowAreRefusedWithoutFillingThePicture) {
+    std::string jpeg = Qx::Test::EncodeJpeg(TwoHalves(3, JCS_RGB, {1, 2, 3}, {4, 5, 6}, 8, 8));
+    Qx::Test::SetJpegSize(jpeg, 16384, 16384);
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t scanData = scan + 2 + ((byte(jpeg[scan + 2]) << 8) | byte(jpeg[scan + 3]));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no scan data", jpeg.substr(0, scanData)},
+        {"two bytes of scan data", jpeg.substr(0, scanData + 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qx::Test::ExpectRefusedCheaply(c.bytes, kJfifHeader);
+    }
 }
 
 TEST(JpegCodecTest, HeaderSizesBeyondTheBoundAreRefused) {

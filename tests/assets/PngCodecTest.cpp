@@ -235,6 +235,24 @@ TEST(PngCodecTest, TruncatedAndCorruptedFilesAreRefused) {
     }
 }
 
+// A chunk declaring nearly 2 GB of data that the file does not hold, placed
+// right after the header chunk of a 1 x 1 picture.
+std::string WithOversizedChunk(const char* type) {
+    std::string png = PatternPng(1, 1);
+    const size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    std::string chunk = "\x7F\xFF\xFF\xF0";
+    chunk += type;
+    chunk += "forged text";
+    return png.insert(afterHeader, chunk);
+}
+
+TEST(PngCodecTest, AncillaryChunksDeclaringHugeLengthsAreRefusedAtOnce) {
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "prVt"}) {
+        SCOPED_TRACE(type);
+        Qx::Test::ExpectRefusedCheaply(WithOversizedChunk(type), kPngHeader);
+    }
+}
+
 TEST(PngCodecTest, FileEndingAfterTheImageDataStillDecodes) {
     std::string png = PatternPng();
     png.resize(png.find("IEND") - 4);

@@ -5,11 +5,18 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/NamedPointerArray.h"
 #include "foundation/ScopedLock.h"
+#include "foundation/String.h"
 #include "foundation/Thread.h"
 
 namespace Qx {
 namespace {
+
+struct Named {
+    String mName;
+    const String& GetName() const { return mName; }
+};
 
 // Two threads each add to a plain counter under the spin lock; any lost update
 // (or a data race under ThreadSanitizer) shows the lock does not exclude.
@@ -36,7 +43,7 @@ TEST(ThreadLock, LockableGuardsItsOwnWordAndCopiesStartFree) {
         uint Word() const { return mLock.load(); }
     } guarded;
     guarded.Lock();
-    EXPECT_EQ(guarded.Word(), 1u);
+    EXPECT_NE(guarded.Word(), 0u);
     Guarded copy(guarded);
     EXPECT_EQ(copy.Word(), 0u);
     guarded.Unlock();
@@ -53,8 +60,8 @@ TEST(ThreadScopedLock, ReleasesOnReturnAndOnException) {
     {
         Thread::ScopedLock hold(word);
         Thread::ScopedLock holdObject(guarded);
-        EXPECT_EQ(word.load(), 1u);
-        EXPECT_EQ(guarded.Word(), 1u);
+        EXPECT_NE(word.load(), 0u);
+        EXPECT_NE(guarded.Word(), 0u);
     }
     EXPECT_EQ(word.load(), 0u);
     EXPECT_EQ(guarded.Word(), 0u);
@@ -67,6 +74,28 @@ TEST(ThreadScopedLock, ReleasesOnReturnAndOnException) {
         std::bad_alloc);
     EXPECT_EQ(word.load(), 0u);
     EXPECT_EQ(guarded.Word(), 0u);
+}
+
+// A lock is not re-entrant: taking it again on the thread that holds it
+// would spin forever. Builds with lock checks stop such a program at once,
+// whether the lock is a bare word or taken through a guard or an array.
+TEST(ThreadLockDeathTest, RelockingOnTheHoldingThreadStopsTheProgram) {
+    if (!Thread::ChecksRelocking()) GTEST_SKIP() << "this build has no lock checks";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const kMessage = "already holds the lock";
+    EXPECT_DEATH(
+        {
+            Thread::LockWord word{0};
+            Thread::ScopedLock hold(word);
+            Thread::Lock(word);
+        },
+        kMessage);
+    EXPECT_DEATH(
+        {
+            NamedPointerArray<Named> names;
+            names.FindOrAdd("a", [&] { return names.FindOrAdd("b", [] { return new Named; }); });
+        },
+        kMessage);
 }
 
 TEST(ThreadCounter, IncrementAndDecrementReturnTheNewValue) {

@@ -10,8 +10,12 @@ output="$2"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 rm -rf "$output"
 table=$(QX_AO_TOOLS="$tools" QX_AO_OUTPUT="$output" QX_AO_SIZE=96x72 QX_AO_SAMPLES=8 \
-  QX_AO_TIMING_RUNS=1 "$root/scripts/ao-quality.sh" 2>&1)
+  QX_AO_TIMING_RUNS=1 "$root/scripts/ao-quality.sh" 2>&1) || status=$?
 echo "$table"
+if [ "${status:-0}" -ne 0 ]; then
+  echo "FAIL: scripts/ao-quality.sh exited with $status"
+  exit 1
+fi
 
 number='^-?[0-9]+(\.[0-9]+)?$'
 failures=0

@@ -111,7 +111,10 @@ TEST_F(WindowStyleTest, UndefinedStyleIsRefusedForAnOpenWindow) {
     EXPECT_TRUE(mWindow.Update());
 }
 
-TEST_F(WindowStyleTest, OtherThreadsCannotChangeOrPumpTheWindow) {
+// The suite's name marks it as starting threads (label threads).
+class ThreadWindowStyleTest : public WindowStyleTest {};
+
+TEST_F(ThreadWindowStyleTest, OtherThreadsCannotChangeOrPumpTheWindow) {
     PushKey(IdOf(mWindow), SDL_SCANCODE_A, true);
     bool style = true, size = true, position = true, pumped = false;
     std::thread other([&] {

@@ -15,7 +15,7 @@ using OpenGL::PassTimer;
 constexpr GLuint64 kMillisecond = 1000000;
 
 // One frame in which each named pass takes `milliseconds` of device time.
-void Frame(Test::GLRecorder& device, std::initializer_list<std::pair<const char*, int>> passes) {
+void Frame(Qx::Test::GLRecorder& device, std::initializer_list<std::pair<const char*, int>> passes) {
     static GLuint64 clock = 0;
     PassTimer& timer = PassTimer::Get();
     timer.BeginFrame();

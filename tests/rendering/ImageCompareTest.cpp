@@ -101,6 +101,19 @@ TEST(ImageComparison, DifferencePictureAmplifiesEachChannelAndClamps) {
     }
 }
 
+// Differences inside an excluded area neither count nor show.
+TEST(ImageComparison, ExcludedAreasAreLeftOut) {
+    RgbPicture actual = WithOnePixelOff(100, 2, 1);
+    const std::vector<ExcludedArea> around{{1, 1, 2, 1}}, beside{{0, 1, 2, 2}};
+    ImageComparison inside = ImageComparison::Compare(actual, Pattern(), 24, around);
+    EXPECT_EQ(inside.mMaxDifference, 0u);
+    EXPECT_TRUE(inside.Passes(true, Tolerance{}));
+    EXPECT_EQ(ImageComparison::MakeDifferencePicture(actual, Pattern(), around).At(2, 1)[1], 0);
+    ImageComparison outside = ImageComparison::Compare(actual, Pattern(), 24, beside);
+    EXPECT_EQ(outside.mMaxDifference, 100u);
+    EXPECT_FALSE(outside.Passes(true, Tolerance{}));
+}
+
 TEST(Probes, ReadsPositionsColoursAndTolerances) {
     Probes probes;
     std::string error;
@@ -119,6 +132,20 @@ TEST(Probes, ReadsPositionsColoursAndTolerances) {
     EXPECT_EQ(face.mColor[2], 0);
     EXPECT_EQ(face.mTolerance, 2u);
     EXPECT_EQ(probes.GetList()[0].mTolerance, 0u);
+    EXPECT_TRUE(probes.GetExcluded().empty());
+}
+
+TEST(Probes, ExcludeLinesNameRectangles) {
+    Probes probes;
+    std::string error;
+    ASSERT_TRUE(probes.Parse("exclude 16 34 204 18  // a label\n0 0 1 2 3\n", error)) << error;
+    ASSERT_EQ(probes.GetExcluded().size(), 1u);
+    const ExcludedArea& area = probes.GetExcluded()[0];
+    EXPECT_TRUE(area.Contains(16, 34));
+    EXPECT_TRUE(area.Contains(219, 51));
+    EXPECT_FALSE(area.Contains(220, 40));
+    EXPECT_FALSE(area.Contains(20, 52));
+    EXPECT_EQ(probes.GetList().size(), 1u);
 }
 
 TEST(Probes, MalformedLinesAreRefusedWithTheirNumber) {
@@ -132,6 +159,8 @@ TEST(Probes, MalformedLinesAreRefusedWithTheirNumber) {
         {"0 0 1 2 3 4 5\n", "line 1 is not \"x y r g b [tolerance]\""},
         {"0 -1 1 2 3\n", "line 1 is not \"x y r g b [tolerance]\""},
         {"\n\nx 0 1 2 3\n", "line 3 is not \"x y r g b [tolerance]\""},
+        {"0 0 1 2 3\nexclude 1 2 3\n", "line 2 is not \"exclude x y width height\""},
+        {"exclude 1 2 3 -4\n", "line 1 is not \"exclude x y width height\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

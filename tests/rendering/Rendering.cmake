@@ -25,7 +25,8 @@ function(qx_add_rendering_test name document)
   if(NOT scene_REFERENCE)
     set(scene_REFERENCE ${name})
   endif()
-  string(JOIN "," extra ${scene_ARGS})
+  # "|" joins the options: an option's value may hold commas (--mouse X,Y).
+  string(JOIN "|" extra ${scene_ARGS})
   add_test(NAME rendering.${name}
            COMMAND ${CMAKE_COMMAND}
                    -DNAME=${name} -DDOCUMENT=${document} -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
@@ -47,21 +48,29 @@ qx_add_rendering_test(cube ${QX_RENDERING_DIR}/scenes/Cube.txt
                       SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 12)
 qx_add_rendering_test(point-light ${QX_RENDERING_DIR}/scenes/PointLight.txt
                       SIZE 160x120 MODE 0 FRAMES 3 TRIANGLES 202)
+# The UI's frames fade in over their first 0.15 s (ten frames of the
+# capture's 16 ms): the demonstration's tests run past that, so its labels
+# show in full.
 qx_add_rendering_test(demo ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
-                      SIZE 320x240 MODE 0 FRAMES 3)
+                      SIZE 320x240 MODE 0 FRAMES 12)
+# The UI gallery with the mouse resting on its first button long enough
+# for the button's tooltip (0.5 s) to show.
+qx_add_rendering_test(gallery ${PROJECT_SOURCE_DIR}/Resources/Gallery.txt
+                      SIZE 640x480 MODE 0 FRAMES 40 TRIANGLES 0 ARGS --mouse 66,134)
 
 # The occlusion modes: the demonstration, and a box on a plane whose probes
 # hold the open plane at its unoccluded grey and the box's foot darker. The
 # small scenes take their shaders from the demonstration's resources.
 set(QX_RESOURCES_ARGS --resources ${PROJECT_SOURCE_DIR}/Resources)
 qx_add_rendering_test(demo-low ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
-                      SIZE 320x240 MODE 1 FRAMES 3)
+                      SIZE 320x240 MODE 1 FRAMES 12)
 qx_add_rendering_test(demo-high ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
-                      SIZE 320x240 MODE 2 FRAMES 3)
+                      SIZE 320x240 MODE 2 FRAMES 12)
 # Frames at a size below the low-quality targets' minimum first: the frame
-# after returning must equal a fresh start at that size.
+# after returning must equal a fresh start at that size. Half the frames
+# run at each size, so the UI has faded in at both.
 qx_add_rendering_test(demo-low-resized ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
-                      SIZE 320x240 MODE 1 FRAMES 4 REFERENCE demo-low ARGS --start-size 24x18)
+                      SIZE 320x240 MODE 1 FRAMES 24 REFERENCE demo-low ARGS --start-size 24x18)
 qx_add_rendering_test(box-low ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
                       SIZE 160x120 MODE 1 FRAMES 3 TRIANGLES 18 ARGS ${QX_RESOURCES_ARGS})
 qx_add_rendering_test(box-high ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt

@@ -7,7 +7,7 @@ set(actual_record ${OUTPUT_DIR}/${NAME}.txt)
 set(reference ${RENDERING_DIR}/references/${REFERENCE}.png)
 set(reference_record ${RENDERING_DIR}/references/${REFERENCE}.txt)
 set(probes ${RENDERING_DIR}/probes/${REFERENCE}.txt)
-string(REPLACE "," ";" extra "${EXTRA}")
+string(REPLACE "|" ";" extra "${EXTRA}")
 set(kept_actual ${FAILURE_DIR}/${NAME}-actual.png)
 
 if("$ENV{DISPLAY}" STREQUAL "")

@@ -55,7 +55,7 @@ public:
 // A core with these graphics and a recording application, run in a fresh
 // folder with its own log.
 struct SceneBench {
-    Test::LogCapture log;
+    Qx::Test::LogCapture log;
     Journal journal;
     FakeApplication app{journal};
     SceneGraphics graphics;

@@ -15,7 +15,7 @@ TEST(CaptureOptions, ReadsEveryOption) {
     CaptureOptions options;
     std::string error;
     ASSERT_TRUE(options.Parse({"--document", "scenes/Cube.txt", "--frames", "7", "--size", "160x120",
-                               "--mode", "0", "--output", "out.png", "--record", "out.txt"},
+                               "--mode", "0", "--output", "out.png", "--record", "out.txt", "--mouse", "40,0"},
                               error))
         << error;
     EXPECT_EQ(options.mDocument, "scenes/Cube.txt");
@@ -24,6 +24,8 @@ TEST(CaptureOptions, ReadsEveryOption) {
     EXPECT_EQ(options.mMode, TestApp::None);
     EXPECT_EQ(options.mOutput, "out.png");
     EXPECT_EQ(options.mRecord, "out.txt");
+    EXPECT_TRUE(options.mMoveMouse);
+    EXPECT_EQ(options.mMouse, Vector2i(40, 0));
     EXPECT_FALSE(options.mHelp);
 }
 
@@ -38,6 +40,7 @@ TEST(CaptureOptions, DefaultsFollowTheDemonstration) {
     EXPECT_EQ(options.mMode, TestApp::High);
     EXPECT_TRUE(options.mOutput.empty());
     EXPECT_TRUE(options.mRecord.empty());
+    EXPECT_FALSE(options.mMoveMouse);
 }
 
 TEST(CaptureOptions, ReadsTheDeferredPipelineOptions) {
@@ -98,6 +101,8 @@ TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--document", "a.txt", "--size", "x120"}, sizeError + "x120'"},
         {{"--document", "a.txt", "--size", "99999999999x1"}, sizeError + "99999999999x1'"},
         {{"--document", "a.txt", "--start-size", "16x16"}, "--start-size requires --size"},
+        {{"--document", "a.txt", "--mouse", "10x20"}, "--mouse: takes X,Y with each from 0 to 8192, not '10x20'"},
+        {{"--document", "a.txt", "--mouse", "-1,5"}, "--mouse: takes X,Y with each from 0 to 8192, not '-1,5'"},
         {{"--document", "a.txt", "--view", "depth"},
          "--view: takes the name of a buffer (see --help), not 'depth'"},
         {{"--document", "a.txt", "--point-lights", "cubes"},

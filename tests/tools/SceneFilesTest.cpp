@@ -47,7 +47,7 @@ size_t FirstDifference(const std::string& a, const std::string& b) {
 
 TEST_F(SceneFilesTest, ReproducesEveryCommittedFileByteForByte) {
     ASSERT_TRUE(sWritten) << sFiles->GetFailure();
-    ASSERT_EQ(sFiles->GetWritten().size(), 15u);
+    ASSERT_EQ(sFiles->GetWritten().size(), 16u);
     for (const SceneFiles::Written& file : sFiles->GetWritten()) {
         SCOPED_TRACE(file.mPath);
         std::string generated = Qx::Test::ReadFile(*sFolder + "/" + file.mPath);
@@ -78,23 +78,26 @@ TEST_F(SceneFilesTest, ModelsReportTheirTrianglesAndPicturesNone) {
 }
 
 TEST_F(SceneFilesTest, PicturesDecodeAtTheirSizes) {
-    // Grey pictures (the glow and glare) load as one intensity channel.
+    // Grey pictures (the glow and glare) load as one intensity channel; the
+    // UI skin keeps its alpha and has power-of-two sides, as the skin's
+    // texture coordinates need.
     struct Case {
         const char* path;
-        uint size;
+        uint width, height;
         Image::Format format;
     };
-    const Image::Format rgb = Image::Format::RGB, grey = Image::Format::Alpha;
-    const Case cases[] = {{"Textures/checker.png", 64, rgb},        {"Textures/tiles.png", 128, rgb},
-                          {"Textures/floor.png", 256, rgb},         {"Textures/bricks.png", 256, rgb},
-                          {"Textures/stone.png", 256, rgb},         {"Textures/stone_normal.png", 256, rgb},
-                          {"Textures/glow.png", 128, grey},         {"Textures/glare.png", 128, grey}};
+    const Image::Format rgb = Image::Format::RGB, grey = Image::Format::Alpha, rgba = Image::Format::RGBA;
+    const Case cases[] = {{"Textures/checker.png", 64, 64, rgb},   {"Textures/tiles.png", 128, 128, rgb},
+                          {"Textures/floor.png", 256, 256, rgb},   {"Textures/bricks.png", 256, 256, rgb},
+                          {"Textures/stone.png", 256, 256, rgb},   {"Textures/stone_normal.png", 256, 256, rgb},
+                          {"Textures/glow.png", 128, 128, grey},   {"Textures/glare.png", 128, 128, grey},
+                          {"Textures/skin.png", 256, 128, rgba}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         Image image;
         ASSERT_TRUE(image.Load(String("%s/%s", sFolder->c_str(), c.path)));
-        EXPECT_EQ(image.GetWidth(), c.size);
-        EXPECT_EQ(image.GetHeight(), c.size);
+        EXPECT_EQ(image.GetWidth(), c.width);
+        EXPECT_EQ(image.GetHeight(), c.height);
         EXPECT_EQ(image.GetFormat(), uint(c.format));
     }
 }

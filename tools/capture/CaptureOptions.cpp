@@ -83,6 +83,15 @@ void CaptureOptions::Describe(CLI::App& app) {
     app.add_option("--record", mRecord, "write the GL_RENDERER and GL_VERSION lines to a text file")
         ->type_name("PATH")
         ->check(NonEmpty());
+    app.add_option_function<std::string>(
+           "--mouse",
+           [this](const std::string& text) {
+               mMouse = ReadPosition(text);
+               mMoveMouse = true;
+           },
+           "move the mouse there at the second frame (hover, tooltips)")
+        ->type_name("X,Y")
+        ->check(Position(0, kMaxSide));
 }
 
 std::string CaptureOptions::GetUsage() {

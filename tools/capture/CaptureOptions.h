@@ -45,6 +45,10 @@ struct CaptureOptions {
     std::string mOutput;
     // Where the GL_RENDERER and GL_VERSION lines go; empty writes none.
     std::string mRecord;
+    // A mouse position sent to the program at the second frame (the UI
+    // fades in from the first), to show what hovering there shows.
+    bool mMoveMouse = false;
+    Vector2i mMouse;
     bool mHelp = false;
 
     // Reads the arguments that follow the program name. False, with the

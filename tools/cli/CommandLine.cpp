@@ -13,10 +13,29 @@ bool ReadNumber(const std::string& text, long low, long high, long& out) {
     return out >= low && out <= high;
 }
 
-bool ReadSides(const std::string& text, long low, long high, long& width, long& height) {
-    const size_t separator = text.find('x');
-    return separator != std::string::npos && ReadNumber(text.substr(0, separator), low, high, width) &&
-           ReadNumber(text.substr(separator + 1), low, high, height);
+// Two whole numbers joined by `separator`: "640x480", "66,134".
+bool ReadPair(const std::string& text, char separator, long low, long high, long& first, long& second) {
+    const size_t at = text.find(separator);
+    return at != std::string::npos && ReadNumber(text.substr(0, at), low, high, first) &&
+           ReadNumber(text.substr(at + 1), low, high, second);
+}
+
+CLI::Validator Pair(char separator, const std::string& form, long low, long high) {
+    return CLI::Validator(
+        [separator, form, low, high](std::string& text) -> std::string {
+            long first = 0, second = 0;
+            if (ReadPair(text, separator, low, high, first, second)) return {};
+            return "takes " + form + " with each from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", not '" + text + "'";
+        },
+        "");
+}
+
+Vector2i ReadPairAsVector(const std::string& text, char separator) {
+    long first = 0, second = 0;
+    // The numbers were checked against the tool's own bound, far below 16 bits.
+    if (!ReadPair(text, separator, 0, 32767, first, second)) return Vector2i();
+    return Vector2i(short(first), short(second));
 }
 
 }  // namespace
@@ -37,23 +56,13 @@ CLI::Validator NonEmpty() {
         [](std::string& text) -> std::string { return text.empty() ? "needs a value" : ""; }, "");
 }
 
-CLI::Validator Size(long low, long high) {
-    return CLI::Validator(
-        [low, high](std::string& text) -> std::string {
-            long width = 0, height = 0;
-            if (ReadSides(text, low, high, width, height)) return {};
-            return "takes WIDTHxHEIGHT with each from " + std::to_string(low) + " to " +
-                   std::to_string(high) + ", not '" + text + "'";
-        },
-        "");
-}
+CLI::Validator Size(long low, long high) { return Pair('x', "WIDTHxHEIGHT", low, high); }
 
-Vector2i ReadSize(const std::string& text) {
-    long width = 0, height = 0;
-    // The sides were checked against the tool's own bound, far below 16 bits.
-    if (!ReadSides(text, 0, 32767, width, height)) return Vector2i();
-    return Vector2i(short(width), short(height));
-}
+Vector2i ReadSize(const std::string& text) { return ReadPairAsVector(text, 'x'); }
+
+CLI::Validator Position(long low, long high) { return Pair(',', "X,Y", low, high); }
+
+Vector2i ReadPosition(const std::string& text) { return ReadPairAsVector(text, ','); }
 
 bool Parse(CLI::App& app, const std::vector<std::string>& arguments, bool& help, std::string& error) {
     // Handed over as a program's own argv, with the tool's name first.

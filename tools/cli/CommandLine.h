@@ -19,6 +19,10 @@ CLI::Validator NonEmpty();
 CLI::Validator Size(long low, long high);
 // The size in a text the Size check passed.
 Vector2i ReadSize(const std::string& text);
+// X,Y with each a whole number from low to high.
+CLI::Validator Position(long low, long high);
+// The position in a text the Position check passed.
+Vector2i ReadPosition(const std::string& text);
 
 // Reads the arguments that follow the program name. True when they were
 // read, `help` telling whether --help was among them; false with CLI11's

@@ -28,7 +28,7 @@ const float kFalloffStart = 0.5;
 const int kSlices = 2;
 const int kSteps = 6;
 // Beyond this many pixels the search takes longer strides rather than more.
-const float kMaxRadiusPixels = 96.0;
+const float kMaxRadiusPixels = 256.0;
 // The first step leaves the pixel itself.
 const float kMinStepPixels = 1.0;
 const float kPi = 3.14159265;

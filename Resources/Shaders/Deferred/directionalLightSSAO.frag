@@ -34,21 +34,21 @@ vec3 ViewNormal(vec2 uv) {
 vec3 gNormal;
 vec3 gViewDirection;
 float gShininess;
-float gOcclusion;
-vec3 gDiffuse = vec3(0.0);
+vec3 gAmbient = vec3(0.0);
+vec3 gDirect = vec3(0.0);
 vec3 gSpecular = vec3(0.0);
 
+// The light's sums are gathered first and the occlusion applied once, so
+// each further light in the pass costs as little as it can.
 void AddLight(gl_LightSourceParameters light) {
-    float directOcclusion = mix(1.0, gOcclusion, kDirectOcclusion);
-    // The position of a directional light is the direction towards it.
-    vec3 towards = light.position.xyz;
-    float magnitude = length(towards);
-    vec3 lightDirection = magnitude > 1e-6 ? towards / magnitude : gNormal;
+    // The position of a directional light is the unit direction towards it.
+    vec3 lightDirection = light.position.xyz;
     float lambert = max(dot(gNormal, lightDirection), 0.0);
     vec3 halfway = normalize(lightDirection + gViewDirection);
     float highlight = lambert > 0.0 ? pow(max(dot(gNormal, halfway), 0.0), gShininess) : 0.0;
-    gDiffuse += light.ambient.rgb * gOcclusion + light.diffuse.rgb * lambert * directOcclusion;
-    gSpecular += light.specular.rgb * highlight * lambert * directOcclusion;
+    gAmbient += light.ambient.rgb;
+    gDirect += light.diffuse.rgb * lambert;
+    gSpecular += light.specular.rgb * highlight * lambert;
 }
 
 void main() {
@@ -57,11 +57,12 @@ void main() {
     gNormal = ViewNormal(uv);
     gViewDirection = normalize(-position);
     gShininess = max(texture2D(Qx_texture2, uv).a * 128.0, 1.0);
-    gOcclusion = texture2D(Qx_texture3, uv).r;
     // Qx_FOR_EACH_LIGHT
     {
         AddLight(gl_LightSource[0]);
     }
-    gl_FragData[0] = vec4(gDiffuse * kLightScale, 0.0);
-    gl_FragData[1] = vec4(gSpecular * kLightScale, 0.0);
+    float occlusion = texture2D(Qx_texture3, uv).r;
+    float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
+    gl_FragData[0] = vec4((gAmbient * occlusion + gDirect * directOcclusion) * kLightScale, 0.0);
+    gl_FragData[1] = vec4(gSpecular * directOcclusion * kLightScale, 0.0);
 }

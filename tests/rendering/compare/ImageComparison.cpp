@@ -11,10 +11,17 @@ unsigned ChannelDifference(const byte* a, const byte* b, unsigned channel) {
     return unsigned(std::abs(int(a[channel]) - int(b[channel])));
 }
 
+bool IsExcluded(const std::vector<ExcludedArea>& excluded, unsigned x, unsigned y) {
+    for (const ExcludedArea& area : excluded) {
+        if (area.Contains(x, y)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ImageComparison ImageComparison::Compare(const RgbPicture& actual, const RgbPicture& reference,
-                                         unsigned threshold) {
+                                         unsigned threshold, const std::vector<ExcludedArea>& excluded) {
     ImageComparison result;
     result.mSizesMatch = actual.GetWidth() == reference.GetWidth() &&
                          actual.GetHeight() == reference.GetHeight();
@@ -23,6 +30,7 @@ ImageComparison ImageComparison::Compare(const RgbPicture& actual, const RgbPict
     double sum = 0.0;
     for (unsigned y = 0; y < actual.GetHeight(); ++y) {
         for (unsigned x = 0; x < actual.GetWidth(); ++x) {
+            if (IsExcluded(excluded, x, y)) continue;
             unsigned largest = 0;
             for (unsigned channel = 0; channel < 3; ++channel) {
                 unsigned difference = ChannelDifference(actual.At(x, y), reference.At(x, y), channel);
@@ -54,11 +62,12 @@ std::string ImageComparison::Describe() const {
     return line;
 }
 
-RgbPicture ImageComparison::MakeDifferencePicture(const RgbPicture& actual,
-                                                  const RgbPicture& reference) {
+RgbPicture ImageComparison::MakeDifferencePicture(const RgbPicture& actual, const RgbPicture& reference,
+                                                  const std::vector<ExcludedArea>& excluded) {
     RgbPicture difference(actual.GetWidth(), actual.GetHeight());
     for (unsigned y = 0; y < actual.GetHeight(); ++y) {
         for (unsigned x = 0; x < actual.GetWidth(); ++x) {
+            if (IsExcluded(excluded, x, y)) continue;
             for (unsigned channel = 0; channel < 3; ++channel) {
                 unsigned amplified = 4 * ChannelDifference(actual.At(x, y), reference.At(x, y), channel);
                 difference.At(x, y)[channel] = byte(std::min(amplified, 255u));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/rendering/compare/RgbPicture.h"
 
@@ -17,6 +18,19 @@ struct Tolerance {
     double mMaxMeanDifference = 2.0;
 };
 
+// A rectangle of pixels left out of a comparison: a part of the picture
+// that changes from run to run by design (a frame-rate label).
+struct ExcludedArea {
+    unsigned mX = 0;
+    unsigned mY = 0;
+    unsigned mWidth = 0;
+    unsigned mHeight = 0;
+
+    bool Contains(unsigned x, unsigned y) const {
+        return x >= mX && x - mX < mWidth && y >= mY && y - mY < mHeight;
+    }
+};
+
 // The per-channel differences between a picture and its reference.
 struct ImageComparison {
     bool mSizesMatch = false;
@@ -28,8 +42,9 @@ struct ImageComparison {
     unsigned mChangedPixels = 0;
     unsigned mPixelCount = 0;
 
+    // Pixels in an excluded area count as equal.
     static ImageComparison Compare(const RgbPicture& actual, const RgbPicture& reference,
-                                   unsigned threshold);
+                                   unsigned threshold, const std::vector<ExcludedArea>& excluded = {});
     // Exact match when `exact`, else within the tolerance. Sizes must match.
     bool Passes(bool exact, const Tolerance& tolerance) const;
     // One line with the figures, for the test's output.
@@ -37,7 +52,8 @@ struct ImageComparison {
 
     // Each channel's absolute difference, times four so that small
     // differences show; black where the pictures agree. Same-size pictures only.
-    static RgbPicture MakeDifferencePicture(const RgbPicture& actual, const RgbPicture& reference);
+    static RgbPicture MakeDifferencePicture(const RgbPicture& actual, const RgbPicture& reference,
+                                            const std::vector<ExcludedArea>& excluded = {});
 };
 
 }  // namespace Qx::Test

@@ -13,22 +13,39 @@ std::string WithoutComment(const std::string& line) {
     return comment == std::string::npos ? line : line.substr(0, comment);
 }
 
+// Reads the rest of the line as whole numbers, each within its limit; the
+// count read comes back, -1 for a word that is not one.
+int ReadNumbers(std::istringstream& words, long* values, const long* limits, int most) {
+    int count = 0;
+    std::string word;
+    while (words >> word) {
+        if (count == most || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 5)
+            return -1;
+        values[count] = std::strtol(word.c_str(), nullptr, 10);
+        if (values[count] > limits[count]) return -1;
+        ++count;
+    }
+    return count;
+}
+
+// "exclude x y width height"
+bool ReadExcluded(const std::string& line, ExcludedArea& area) {
+    std::istringstream words(line);
+    std::string keyword;
+    words >> keyword;
+    long values[4] = {0, 0, 0, 0};
+    const long limits[4] = {65535, 65535, 65535, 65535};
+    if (keyword != "exclude" || ReadNumbers(words, values, limits, 4) != 4) return false;
+    area = {unsigned(values[0]), unsigned(values[1]), unsigned(values[2]), unsigned(values[3])};
+    return true;
+}
+
 // Reads the whole line as 5 or 6 numbers, each within its range.
 bool ReadProbe(const std::string& line, Probe& probe) {
     std::istringstream words(line);
     long values[6] = {0, 0, 0, 0, 0, 0};
     const long limits[6] = {65535, 65535, 255, 255, 255, 255};
-    int count = 0;
-    std::string word;
-    while (words >> word) {
-        if (count == 6 || word.find_first_not_of("0123456789") != std::string::npos ||
-            word.size() > 5)
-            return false;
-        values[count] = std::strtol(word.c_str(), nullptr, 10);
-        if (values[count] > limits[count]) return false;
-        ++count;
-    }
-    if (count < 5) return false;
+    if (ReadNumbers(words, values, limits, 6) < 5) return false;
     probe.mX = unsigned(values[0]);
     probe.mY = unsigned(values[1]);
     for (int channel = 0; channel < 3; ++channel) probe.mColor[channel] = byte(values[2 + channel]);
@@ -63,15 +80,28 @@ bool Probes::Load(const std::string& path, std::string& error) {
 
 bool Probes::Parse(const std::string& text, std::string& error) {
     mList.clear();
+    mExcluded.clear();
     std::istringstream lines(text);
     std::string line;
     for (unsigned number = 1; std::getline(lines, line); ++number) {
         std::string content = WithoutComment(line);
         if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (content.find("exclude") != std::string::npos) {
+            ExcludedArea area;
+            if (!ReadExcluded(content, area)) {
+                error = "line " + std::to_string(number) + " is not \"exclude x y width height\"";
+                mList.clear();
+                mExcluded.clear();
+                return false;
+            }
+            mExcluded.push_back(area);
+            continue;
+        }
         Probe probe;
         if (!ReadProbe(content, probe)) {
             error = "line " + std::to_string(number) + " is not \"x y r g b [tolerance]\"";
             mList.clear();
+            mExcluded.clear();
             return false;
         }
         mList.push_back(probe);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/rendering/compare/ImageComparison.h"
 #include "tests/rendering/compare/RgbPicture.h"
 
 namespace Qx::Test {
@@ -22,9 +23,10 @@ class Probes {
 public:
     // Reads a probe file: one probe a line, "x y r g b" with an optional
     // tolerance after it; positions count from the top-left pixel; "//"
-    // starts a comment. False with the reason in `error` for a malformed
-    // line, an unreadable file or one that lists no probe: a scene always has
-    // something it fixes.
+    // starts a comment. A line "exclude x y width height" leaves that
+    // rectangle out of the comparison with the reference. False with the
+    // reason in `error` for a malformed line, an unreadable file or one that
+    // lists no probe: a scene always has something it fixes.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, std::string& error);
 
@@ -33,9 +35,11 @@ public:
     std::vector<std::string> Check(const RgbPicture& picture) const;
 
     const std::vector<Probe>& GetList() const { return mList; }
+    const std::vector<ExcludedArea>& GetExcluded() const { return mExcluded; }
 
 private:
     std::vector<Probe> mList;
+    std::vector<ExcludedArea> mExcluded;
 };
 
 }  // namespace Qx::Test

@@ -78,8 +78,8 @@ bool IsSameRenderer(const Options& options) {
     return false;
 }
 
-void WriteFailurePictures(const Options& options, const RgbPicture& actual,
-                          const RgbPicture* reference) {
+void WriteFailurePictures(const Options& options, const RgbPicture& actual, const RgbPicture* reference,
+                          const std::vector<ExcludedArea>& excluded) {
     if (options.mFailures.empty()) return;
     const std::string& folder = options.mFailures;
     const std::string& name = options.mName;
@@ -91,7 +91,7 @@ void WriteFailurePictures(const Options& options, const RgbPicture& actual,
         reference->GetHeight() != actual.GetHeight())
         return;
     std::string differencePath = folder + "/" + name + "-diff.png";
-    if (ImageComparison::MakeDifferencePicture(actual, *reference).Save(differencePath))
+    if (ImageComparison::MakeDifferencePicture(actual, *reference, excluded).Save(differencePath))
         std::printf("Difference (x4) written to %s\n", differencePath.c_str());
 }
 
@@ -118,12 +118,15 @@ int Run(const Options& options) {
     if (hasReference) {
         if (!reference.Load(options.mReference, error)) return Fail("", error);
         bool exact = IsSameRenderer(options);
-        ImageComparison comparison = ImageComparison::Compare(actual, reference, tolerance.mThreshold);
+        ImageComparison comparison =
+            ImageComparison::Compare(actual, reference, tolerance.mThreshold, probes.GetExcluded());
+        if (!probes.GetExcluded().empty())
+            std::printf("Left out of the comparison: %zu area(s) of the probe file\n", probes.GetExcluded().size());
         bool matches = comparison.Passes(exact, tolerance);
         std::printf("%s %s\n", matches ? "Matches:" : "FAILED:", comparison.Describe().c_str());
         passed = passed && matches;
     }
-    if (!passed) WriteFailurePictures(options, actual, hasReference ? &reference : nullptr);
+    if (!passed) WriteFailurePictures(options, actual, hasReference ? &reference : nullptr, probes.GetExcluded());
     return passed ? 0 : 1;
 }
 

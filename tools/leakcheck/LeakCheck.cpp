@@ -10,6 +10,8 @@ namespace {
 bool PinDriverLibraries() {
     const char* const libraries[] = {
         "libGLX_mesa.so.0",
+        // SDL's offscreen driver, used without a display, goes through EGL.
+        "libEGL_mesa.so.0",
         "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
     };
     for (const char* library : libraries) dlopen(library, RTLD_NOW | RTLD_NODELETE);

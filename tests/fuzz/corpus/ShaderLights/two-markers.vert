@@ -1,0 +1,1 @@
+void main() { Qx_FOR_EACH_LIGHT { a[0] += b[0]; } Qx_FOR_EACH_LIGHT x { { [0] } } }

@@ -1,0 +1,1 @@
+Qx_FOR_EACH_LIGHT { [0] 
