@@ -57,6 +57,10 @@ qx_add_rendering_test(demo ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
 # for the button's tooltip (0.5 s) to show.
 qx_add_rendering_test(gallery ${PROJECT_SOURCE_DIR}/Resources/Gallery.txt
                       SIZE 640x480 MODE 0 FRAMES 40 TRIANGLES 0 ARGS --mouse 66,134)
+# It runs alone: the tests share one X display, and another test's window
+# opening over this one sends it the real pointer's enter, leave and motion
+# events, which take the hover (and the tooltip) away.
+set_tests_properties(rendering.gallery PROPERTIES RUN_SERIAL TRUE)
 
 # The occlusion modes: the demonstration, and a box on a plane whose probes
 # hold the open plane at its unoccluded grey and the box's foot darker. The
