@@ -26,3 +26,10 @@ const bool gDriversPinned = PinDriverLibraries();
 // by default, leaves the library's own buffers to the process's end, so
 // D-Bus's memory is not counted as ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+// LeakSanitizer follows the dynamic thread-local blocks that __tls_get_addr
+// hands out; with Mesa's driver loaded by hand its tracer then crashes at
+// exit now and then ("Tracer caught signal 11"), depending only on the
+// memory layout (the rendering test box-occlusion under AddressSanitizer
+// showed it). Not following them avoids the crash and has hidden no leak.
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
