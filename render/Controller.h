@@ -23,7 +23,7 @@ namespace Qx::OpenGL {
 class Controller : public IGraphics {
 public:
     // What the device's pointer of one client array was given: switched on
-    // again with the same source, the array needs no new specification. The
+    // again with the same source, the array needs no new pointer call. The
     // pointer starts at a value no caller passes, so the first real array
     // setting always reaches the device.
     struct ArraySource {

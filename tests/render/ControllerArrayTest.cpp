@@ -98,7 +98,7 @@ TEST_F(ControllerTest, ClientArraysAreSpecifiedOnlyWhenTheirSourceChanges) {
         test.mFromMemory(controller, nullptr, 12);
         EXPECT_EQ(Take(), Lines());
         // Switched on again with the source the device still holds, the
-        // array needs no new specification; with another stride it does.
+        // array needs no new pointer call; with another stride it does.
         test.mFromMemory(controller, memory, 12);
         EXPECT_EQ(Take(), (Lines{test.mEnable}));
         test.mFromMemory(controller, nullptr, 12);
