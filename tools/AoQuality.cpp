@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/cli/CommandLine.h"
 #include "tools/occlusion/ComparisonPicture.h"
 #include "tools/occlusion/EngineClock.h"
 #include "tools/occlusion/OcclusionOptions.h"
@@ -105,15 +106,11 @@ int main(int argc, char** argv) {
     const OcclusionOptions::Program program = OcclusionOptions::Program::Quality;
     OcclusionOptions options;
     std::string error;
-    if (!options.Parse(program, {argv + 1, argv + argc}, error)) {
-        std::fprintf(stderr, "qx_ao_quality: %s\n%s", error.c_str(),
-                     OcclusionOptions::GetUsage(program).c_str());
-        return 2;
-    }
-    if (options.mHelp) {
-        std::printf("%s", OcclusionOptions::GetUsage(program).c_str());
-        return 0;
-    }
+    const bool parsed = options.Parse(program, {argv + 1, argv + argc}, error);
+    int exitCode = 0;
+    if (!Qx::CommandLine::ShouldRun("qx_ao_quality", parsed, options.mHelp, error,
+                                    OcclusionOptions::GetUsage(program), exitCode))
+        return exitCode;
     Qx::Occlusion::PrepareHeadlessEngine();
     return Qx::Occlusion::Run(options);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/cli/CommandLine.h"
 #include "tools/occlusion/EngineClock.h"
 #include "tools/occlusion/OcclusionOptions.h"
 #include "tools/occlusion/OcclusionSession.h"
@@ -91,15 +92,11 @@ int main(int argc, char** argv) {
     const OcclusionOptions::Program program = OcclusionOptions::Program::Reference;
     OcclusionOptions options;
     std::string error;
-    if (!options.Parse(program, {argv + 1, argv + argc}, error)) {
-        std::fprintf(stderr, "qx_ao_reference: %s\n%s", error.c_str(),
-                     OcclusionOptions::GetUsage(program).c_str());
-        return 2;
-    }
-    if (options.mHelp) {
-        std::printf("%s", OcclusionOptions::GetUsage(program).c_str());
-        return 0;
-    }
+    const bool parsed = options.Parse(program, {argv + 1, argv + argc}, error);
+    int exitCode = 0;
+    if (!Qx::CommandLine::ShouldRun("qx_ao_reference", parsed, options.mHelp, error,
+                                    OcclusionOptions::GetUsage(program), exitCode))
+        return exitCode;
     Qx::Occlusion::PrepareHeadlessEngine();
     return Qx::Occlusion::Run(options);
 }

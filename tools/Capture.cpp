@@ -31,6 +31,7 @@
 #include "tools/capture/BackBuffer.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameTimes.h"
+#include "tools/cli/CommandLine.h"
 
 namespace Qx {
 namespace {
@@ -389,15 +390,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     Qx::CaptureOptions options;
     std::string error;
-    if (!options.Parse(arguments, error)) {
-        std::fprintf(stderr, "qx_capture: %s\n%s", error.c_str(),
-                     Qx::CaptureOptions::GetUsage().c_str());
-        return 2;
-    }
-    if (options.mHelp) {
-        std::printf("%s", Qx::CaptureOptions::GetUsage().c_str());
-        return 0;
-    }
+    const bool parsed = options.Parse(arguments, error);
+    int exitCode = 0;
+    if (!Qx::CommandLine::ShouldRun("qx_capture", parsed, options.mHelp, error,
+                                    Qx::CaptureOptions::GetUsage(), exitCode))
+        return exitCode;
     // A picture needs nobody to look at it: without a display the tool asks
     // for SDL's offscreen driver, which the window layer never picks alone.
     if (!Qx::System::CanOpenWindows()) setenv("SDL_VIDEODRIVER", "offscreen", 1);

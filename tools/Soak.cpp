@@ -337,14 +337,11 @@ bool SoakRun::WriteFiles() {
 int main(int argc, char** argv) {
     Qx::SoakOptions options;
     std::string error;
-    if (!options.Parse({argv + 1, argv + argc}, error)) {
-        std::fprintf(stderr, "qx_soak: %s\n%s", error.c_str(), Qx::SoakOptions::GetUsage().c_str());
-        return 2;
-    }
-    if (options.mHelp) {
-        std::printf("%s", Qx::SoakOptions::GetUsage().c_str());
-        return 0;
-    }
+    const bool parsed = options.Parse({argv + 1, argv + argc}, error);
+    int exitCode = 0;
+    if (!Qx::CommandLine::ShouldRun("qx_soak", parsed, options.mHelp, error, Qx::SoakOptions::GetUsage(),
+                                    exitCode))
+        return exitCode;
     // Installed before the engine objects exist: they read the clock when made.
     Qx::Time::SetSource(&Qx::EngineMilliseconds);
     Qx::SoakRun run(options);

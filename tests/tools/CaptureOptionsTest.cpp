@@ -5,6 +5,7 @@
 
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameTimes.h"
+#include "tools/cli/CommandLine.h"
 
 namespace Qx {
 namespace {
@@ -125,6 +126,31 @@ TEST(CaptureOptions, AnOptionGivenTwiceKeepsItsLastValue) {
     std::string error;
     ASSERT_TRUE(options.Parse({"--document", "a.txt", "--frames", "3", "--frames", "4"}, error)) << error;
     EXPECT_EQ(options.mFrames, 4u);
+}
+
+// Every tool ends the same way after its command line: a bad one with
+// code 2, --help with code 0, and anything else runs.
+TEST(CommandLine, ToolsStopAfterABadCommandLineOrTheHelp) {
+    struct Case {
+        bool parsed, help;
+        bool runs;
+        int exitCode;
+    };
+    const Case cases[] = {{false, false, false, 2}, {false, true, false, 2}, {true, true, false, 0},
+                          {true, false, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.parsed) + " " + std::to_string(c.help));
+        int exitCode = -1;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const bool runs = CommandLine::ShouldRun("qx_tool", c.parsed, c.help, "--frames: bad", "usage\n", exitCode);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(out, c.exitCode == 0 ? "usage\n" : "");
+        EXPECT_EQ(err, c.exitCode == 2 ? "qx_tool: --frames: bad\nusage\n" : "");
+    }
 }
 
 TEST(FrameTimes, MinimumMedianAndMaximum) {

@@ -1,6 +1,7 @@
 #include "tools/cli/CommandLine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Qx::CommandLine {
@@ -75,6 +76,21 @@ bool Parse(CLI::App& app, const std::vector<std::string>& arguments, bool& help,
         help = true;
     } catch (const CLI::ParseError& failure) {
         error = failure.what();
+        return false;
+    }
+    return true;
+}
+
+bool ShouldRun(const char* program, bool parsed, bool help, const std::string& error,
+               const std::string& usage, int& exitCode) {
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), usage.c_str());
+        exitCode = 2;
+        return false;
+    }
+    if (help) {
+        std::printf("%s", usage.c_str());
+        exitCode = 0;
         return false;
     }
     return true;

@@ -29,4 +29,11 @@ Vector2i ReadPosition(const std::string& text);
 // reason in `error`.
 bool Parse(CLI::App& app, const std::vector<std::string>& arguments, bool& help, std::string& error);
 
+// What a tool does once its command line is read (`parsed`, `help` and
+// `error` as Parse gives them): true to go on; false to end at once with
+// `exitCode`, 0 after printing the help, 2 after printing the reason and the
+// help on standard error, each line starting with the program's name.
+bool ShouldRun(const char* program, bool parsed, bool help, const std::string& error,
+               const std::string& usage, int& exitCode);
+
 }  // namespace Qx::CommandLine
