@@ -43,28 +43,28 @@ void AttachOcclusion(IRenderTarget* target, ITexture* texture) {
 }  // namespace
 
 void AmbientOcclusion::FetchLow(IGraphics& graphics) {
-    if (mLow.mLightMapTarget) return;
+    if (mLow.mMap.mLightMapTarget) return;
     mLow.mLinearDepthTarget = graphics.CreateRenderTarget();
-    mLow.mLightMapTarget = graphics.CreateRenderTarget();
-    mLow.mBlurTarget = graphics.CreateRenderTarget();
+    mLow.mMap.mLightMapTarget = graphics.CreateRenderTarget();
+    mLow.mMap.mBlurTarget = graphics.CreateRenderTarget();
     mLow.mLinearDepth = graphics.GetTexture("Deferred - SSAO Linear Depth");
-    mLow.mLightMap = graphics.GetTexture("Deferred - Lightmap Low");
-    mLow.mBlur = graphics.GetTexture("Deferred - SSAO Blur Low");
+    mLow.mMap.mLightMap = graphics.GetTexture("Deferred - Lightmap Low");
+    mLow.mMap.mBlur = graphics.GetTexture("Deferred - SSAO Blur Low");
     mLow.mEncodeDepth = graphics.GetShader("Deferred/encodeLinearDepth");
     mLow.mOcclusion = graphics.GetShader("Deferred/SSAO - Linear");
-    mLow.mBlurH = graphics.GetShader("Blur/evenH");
-    mLow.mBlurV = graphics.GetShader("Blur/evenV");
+    mLow.mMap.mBlurH = graphics.GetShader("Blur/evenH");
+    mLow.mMap.mBlurV = graphics.GetShader("Blur/evenV");
 }
 
 void AmbientOcclusion::FetchHigh(IGraphics& graphics) {
-    if (mHigh.mLightMapTarget) return;
-    mHigh.mLightMapTarget = graphics.CreateRenderTarget();
-    mHigh.mBlurTarget = graphics.CreateRenderTarget();
-    mHigh.mLightMap = graphics.GetTexture("Deferred - Lightmap High");
-    mHigh.mBlur = graphics.GetTexture("Deferred - SSAO Blur High");
+    if (mHigh.mMap.mLightMapTarget) return;
+    mHigh.mMap.mLightMapTarget = graphics.CreateRenderTarget();
+    mHigh.mMap.mBlurTarget = graphics.CreateRenderTarget();
+    mHigh.mMap.mLightMap = graphics.GetTexture("Deferred - Lightmap High");
+    mHigh.mMap.mBlur = graphics.GetTexture("Deferred - SSAO Blur High");
     mHigh.mOcclusion = graphics.GetShader("Deferred/SSAO - Depth");
-    mHigh.mBlurH = graphics.GetShader("Blur/depthH");
-    mHigh.mBlurV = graphics.GetShader("Blur/depthV");
+    mHigh.mMap.mBlurH = graphics.GetShader("Blur/depthH");
+    mHigh.mMap.mBlurV = graphics.GetShader("Blur/depthV");
 }
 
 void AmbientOcclusion::FetchClassic(IGraphics& graphics) {
@@ -94,13 +94,10 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
     const Vector2i& viewport = graphics.GetViewport();
     const Vector2i size(short(viewport.x / 4), short(viewport.y / 4));
     SetSize(mLow.mLinearDepthTarget, size);
-    SetSize(mLow.mLightMapTarget, size);
-    SetSize(mLow.mBlurTarget, size);
-    if (mLow.mLightMapTarget && !mLow.mLightMapTarget->HasColor()) {
+    if (SetSizes(mLow.mMap, size)) {
         if (mLow.mLinearDepthTarget)
             mLow.mLinearDepthTarget->AttachColorTexture(0, mLow.mLinearDepth, Format::RGBA);
-        AttachOcclusion(mLow.mLightMapTarget, mLow.mLightMap);
-        AttachOcclusion(mLow.mBlurTarget, mLow.mBlur);
+        AttachTextures(mLow.mMap);
     }
     BeginPasses(graphics);
     {
@@ -117,52 +114,37 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
     }
     {
         OpenGL::PassScope pass("occlusion");
-        graphics.SetActiveRenderTarget(mLow.mLightMapTarget);
+        graphics.SetActiveRenderTarget(mLow.mMap.mLightMapTarget);
         graphics.SetActiveTexture(mLow.mLinearDepth, 0);
         graphics.SetActiveTexture(normal, 1);
         graphics.SetActiveTexture(mRandomOffsets, 2);
         graphics.SetActiveShader(mLow.mOcclusion, false);
-        SetLinearFiltering(mLow.mLightMap);
+        SetLinearFiltering(mLow.mMap.mLightMap);
         graphics.Draw(Drawable::InvertedQuad);
     }
-    OpenGL::PassScope pass("blur");
-    SetLinearFiltering(mLow.mBlur);
-    for (uint i = 0; i < iterations; ++i) {
-        BlurPass(graphics, mLow.mBlurTarget, mLow.mLightMap, nullptr, mLow.mBlurH);
-        BlurPass(graphics, mLow.mLightMapTarget, mLow.mBlur, nullptr, mLow.mBlurV);
-    }
-    return mLow.mLightMap;
+    Blur(graphics, mLow.mMap, nullptr, iterations);
+    return mLow.mMap.mLightMap;
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITexture* depth,
                                                const ITexture* normal, uint iterations) {
     FetchHigh(graphics);
     const Vector2i size = graphics.GetViewport();
-    SetSize(mHigh.mLightMapTarget, size);
-    SetSize(mHigh.mBlurTarget, size);
-    if (mHigh.mLightMapTarget && !mHigh.mLightMapTarget->HasColor()) {
-        AttachOcclusion(mHigh.mLightMapTarget, mHigh.mLightMap);
-        AttachOcclusion(mHigh.mBlurTarget, mHigh.mBlur);
-    }
+    if (SetSizes(mHigh.mMap, size)) AttachTextures(mHigh.mMap);
     BeginPasses(graphics);
     {
         OpenGL::PassScope pass("occlusion");
-        graphics.SetActiveRenderTarget(mHigh.mLightMapTarget);
+        graphics.SetActiveRenderTarget(mHigh.mMap.mLightMapTarget);
         graphics.SetActiveProjection(false);
         graphics.SetActiveTexture(depth, 0);
         graphics.SetActiveTexture(normal, 1);
         graphics.SetActiveTexture(mRandomOffsets, 2);
         graphics.SetActiveShader(mHigh.mOcclusion, false);
-        SetLinearFiltering(mHigh.mLightMap);
+        SetLinearFiltering(mHigh.mMap.mLightMap);
         graphics.Draw(Drawable::InvertedQuad);
     }
-    OpenGL::PassScope pass("blur");
-    SetLinearFiltering(mHigh.mBlur);
-    for (uint i = 0; i < iterations; ++i) {
-        BlurPass(graphics, mHigh.mBlurTarget, mHigh.mLightMap, depth, mHigh.mBlurH);
-        BlurPass(graphics, mHigh.mLightMapTarget, mHigh.mBlur, depth, mHigh.mBlurV);
-    }
-    return mHigh.mLightMap;
+    Blur(graphics, mHigh.mMap, depth, iterations);
+    return mHigh.mMap.mLightMap;
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITexture* depth,
@@ -194,6 +176,27 @@ const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITe
         BlurPass(graphics, mClassic.mLightMapTarget, mClassic.mRaw, nullptr, mClassic.mBlur);
     }
     return mClassic.mLightMap;
+}
+
+bool AmbientOcclusion::SetSizes(BlurredLightMap& map, const Vector2i& size) {
+    SetSize(map.mLightMapTarget, size);
+    SetSize(map.mBlurTarget, size);
+    return map.mLightMapTarget && !map.mLightMapTarget->HasColor();
+}
+
+void AmbientOcclusion::AttachTextures(BlurredLightMap& map) {
+    AttachOcclusion(map.mLightMapTarget, map.mLightMap);
+    AttachOcclusion(map.mBlurTarget, map.mBlur);
+}
+
+void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth,
+                            uint iterations) {
+    OpenGL::PassScope pass("blur");
+    SetLinearFiltering(map.mBlur);
+    for (uint i = 0; i < iterations; ++i) {
+        BlurPass(graphics, map.mBlurTarget, map.mLightMap, depth, map.mBlurH);
+        BlurPass(graphics, map.mLightMapTarget, map.mBlur, depth, map.mBlurV);
+    }
 }
 
 ITexture* AmbientOcclusion::GetRandomOffsetTexture(IGraphics& graphics) {

@@ -9,6 +9,7 @@ class IRenderTarget;
 class IShader;
 class ITechnique;
 class ITexture;
+struct Vector2i;
 
 // Screen-space ambient occlusion in two qualities. Low quality works at a
 // quarter of the window's width and height from a linear depth packed into
@@ -33,33 +34,32 @@ public:
 
     // The targets, for tests and tools that inspect them.
     IRenderTarget* GetLinearDepthTarget() const { return mLow.mLinearDepthTarget; }
-    IRenderTarget* GetLowLightMapTarget() const { return mLow.mLightMapTarget; }
-    IRenderTarget* GetLowBlurTarget() const { return mLow.mBlurTarget; }
-    IRenderTarget* GetHighLightMapTarget() const { return mHigh.mLightMapTarget; }
-    IRenderTarget* GetHighBlurTarget() const { return mHigh.mBlurTarget; }
+    IRenderTarget* GetLowLightMapTarget() const { return mLow.mMap.mLightMapTarget; }
+    IRenderTarget* GetLowBlurTarget() const { return mLow.mMap.mBlurTarget; }
+    IRenderTarget* GetHighLightMapTarget() const { return mHigh.mMap.mLightMapTarget; }
+    IRenderTarget* GetHighBlurTarget() const { return mHigh.mMap.mBlurTarget; }
     IRenderTarget* GetClassicLightMapTarget() const { return mClassic.mLightMapTarget; }
 
 private:
-    struct LowQuality {
-        IRenderTarget* mLinearDepthTarget = nullptr;
+    // A light map and the target it is blurred through, back and forth.
+    struct BlurredLightMap {
         IRenderTarget* mLightMapTarget = nullptr;
         IRenderTarget* mBlurTarget = nullptr;
-        ITexture* mLinearDepth = nullptr;
         ITexture* mLightMap = nullptr;
         ITexture* mBlur = nullptr;
-        const IShader* mEncodeDepth = nullptr;
-        const IShader* mOcclusion = nullptr;
         const IShader* mBlurH = nullptr;
         const IShader* mBlurV = nullptr;
     };
-    struct HighQuality {
-        IRenderTarget* mLightMapTarget = nullptr;
-        IRenderTarget* mBlurTarget = nullptr;
-        ITexture* mLightMap = nullptr;
-        ITexture* mBlur = nullptr;
+    struct LowQuality {
+        IRenderTarget* mLinearDepthTarget = nullptr;
+        ITexture* mLinearDepth = nullptr;
+        const IShader* mEncodeDepth = nullptr;
         const IShader* mOcclusion = nullptr;
-        const IShader* mBlurH = nullptr;
-        const IShader* mBlurV = nullptr;
+        BlurredLightMap mMap;
+    };
+    struct HighQuality {
+        const IShader* mOcclusion = nullptr;
+        BlurredLightMap mMap;
     };
 
     struct Classic {
@@ -75,6 +75,13 @@ private:
     void FetchHigh(IGraphics& graphics);
     void FetchClassic(IGraphics& graphics);
     void BeginPasses(IGraphics& graphics);
+    // Both targets at `size`; true when they still need their textures (a
+    // target made anew has none), which AttachTextures gives them.
+    static bool SetSizes(BlurredLightMap& map, const Vector2i& size);
+    static void AttachTextures(BlurredLightMap& map);
+    // `iterations` times horizontally into the blur target and vertically
+    // back into the light map, keeping edges by `depth` when it is given.
+    static void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
 
     LowQuality mLow;
     HighQuality mHigh;
