@@ -4,6 +4,14 @@
 QX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QX_JOBS="${QX_JOBS:-$(nproc)}"
 
+# Three builds of the same sources (normal, ASan, TSan) in every checkout:
+# ccache keeps what was compiled, and paths taken relative to the checkout
+# (debug information's build folder left out of the key) let another clone
+# or worktree of the repository reuse it.
+export CCACHE_BASEDIR="$QX_ROOT"
+export CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+
 # Debian packages the build, the tests and the demonstration need.
 QX_PACKAGES=(
   cmake g++ make ninja-build pkg-config
@@ -13,6 +21,7 @@ QX_PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   libembree-dev libcli11-dev
   xvfb xauth xdotool x11-apps imagemagick
+  ccache
 )
 
 # Installs the missing packages when running as root; otherwise prints the
@@ -46,7 +55,8 @@ qx_configure() {
     echo "$folder/ was made with another generator: starting it afresh with Ninja"
     rm -rf "${QX_ROOT:?}/$folder"
   fi
-  cmake -S "$QX_ROOT" -B "$QX_ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+  cmake -S "$QX_ROOT" -B "$QX_ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" \
     > "$QX_ROOT/$folder.configure.log" 2>&1 \
     || { cat "$QX_ROOT/$folder.configure.log"; return 1; }
 }
