@@ -1,24 +1,27 @@
 #pragma once
 
+#include "app/FrameTargets.h"
+#include "app/PassState.h"
 #include "foundation/Types.h"
 
 namespace Qx {
 
 class IGraphics;
-class IRenderTarget;
 class IShader;
 class ITechnique;
 class ITexture;
-struct Vector2i;
 
 // Screen-space ambient occlusion in two qualities. Low quality works at a
 // quarter of the window's width and height from a linear depth packed into
 // colour bytes and blurs without regard to depth; high quality works at full
 // size from the depth buffer and blurs along surfaces only. Each returns its
 // light map: 1 where a surface is open, darker where nearby geometry hides
-// part of its sky. The two share no target, so switching keeps both.
+// part of its sky. The targets are the frame's (FrameTargets); the two
+// qualities share none, so switching keeps both.
 class AmbientOcclusion {
 public:
+    explicit AmbientOcclusion(FrameTargets& targets) : mTargets(targets) {}
+
     const ITexture* DrawSSAOLow(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
                                 uint iterations);
     const ITexture* DrawSSAOHigh(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
@@ -32,62 +35,45 @@ public:
     // file of the same name, when there is one, is used as it is.
     ITexture* GetRandomOffsetTexture(IGraphics& graphics);
 
-    // The targets, for tests and tools that inspect them.
-    IRenderTarget* GetLinearDepthTarget() const { return mLow.mLinearDepthTarget; }
-    IRenderTarget* GetLowLightMapTarget() const { return mLow.mMap.mLightMapTarget; }
-    IRenderTarget* GetLowBlurTarget() const { return mLow.mMap.mBlurTarget; }
-    IRenderTarget* GetHighLightMapTarget() const { return mHigh.mMap.mLightMapTarget; }
-    IRenderTarget* GetHighBlurTarget() const { return mHigh.mMap.mBlurTarget; }
-    IRenderTarget* GetClassicLightMapTarget() const { return mClassic.mLightMapTarget; }
-
 private:
-    // A light map and the target it is blurred through, back and forth.
+    // A light map blurred back and forth through a second target, with the
+    // programs of the two directions.
     struct BlurredLightMap {
-        IRenderTarget* mLightMapTarget = nullptr;
-        IRenderTarget* mBlurTarget = nullptr;
-        ITexture* mLightMap = nullptr;
-        ITexture* mBlur = nullptr;
+        FrameTarget mLightMapTarget;
+        FrameTarget mBlurTarget;
+        FrameTexture mLightMap;
+        FrameTexture mBlur;
+        const char* mBlurHName;
+        const char* mBlurVName;
         const IShader* mBlurH = nullptr;
         const IShader* mBlurV = nullptr;
     };
-    struct LowQuality {
-        IRenderTarget* mLinearDepthTarget = nullptr;
-        ITexture* mLinearDepth = nullptr;
-        const IShader* mEncodeDepth = nullptr;
-        const IShader* mOcclusion = nullptr;
-        BlurredLightMap mMap;
-    };
-    struct HighQuality {
-        const IShader* mOcclusion = nullptr;
-        BlurredLightMap mMap;
-    };
 
-    struct Classic {
-        IRenderTarget* mRawTarget = nullptr;
-        IRenderTarget* mLightMapTarget = nullptr;
-        ITexture* mRaw = nullptr;
-        ITexture* mLightMap = nullptr;
-        const IShader* mOcclusion = nullptr;
-        const IShader* mBlur = nullptr;
-    };
-
-    void FetchLow(IGraphics& graphics);
-    void FetchHigh(IGraphics& graphics);
-    void FetchClassic(IGraphics& graphics);
+    // Resources fetched from another graphics are not this one's: a new
+    // graphics starts the fetching over.
+    void UseGraphics(IGraphics& graphics);
+    // Makes the targets ready and sets the states every occlusion pass shares.
     void BeginPasses(IGraphics& graphics);
-    // Both targets at `size`; true when they still need their textures (a
-    // target made anew has none), which AttachTextures gives them.
-    static bool SetSizes(BlurredLightMap& map, const Vector2i& size);
-    static void AttachTextures(BlurredLightMap& map);
+    // The program `name`, fetched into `cached` the first time.
+    static const IShader* Program(IGraphics& graphics, const IShader*& cached, const char* name);
     // `iterations` times horizontally into the blur target and vertically
     // back into the light map, keeping edges by `depth` when it is given.
-    static void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
+    void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
 
-    LowQuality mLow;
-    HighQuality mHigh;
-    Classic mClassic;
+    FrameTargets& mTargets;
+    BlurredLightMap mLow{FrameTarget::LowLightMap, FrameTarget::LowBlur, FrameTexture::LowLightMap,
+                         FrameTexture::LowBlur, "Blur/evenH", "Blur/evenV"};
+    BlurredLightMap mHigh{FrameTarget::HighLightMap, FrameTarget::HighBlur,
+                          FrameTexture::HighLightMap, FrameTexture::HighBlur, "Blur/depthH",
+                          "Blur/depthV"};
+    const IShader* mEncodeDepth = nullptr;
+    const IShader* mLowOcclusion = nullptr;
+    const IShader* mHighOcclusion = nullptr;
+    const IShader* mClassicOcclusion = nullptr;
+    const IShader* mClassicBlur = nullptr;
     ITexture* mRandomOffsets = nullptr;
-    const ITechnique* mPostProcess = nullptr;
+    PassState mCommon;
+    IGraphics* mGraphics = nullptr;
 };
 
 }  // namespace Qx

@@ -24,6 +24,12 @@ void DeferredLights::BuildSphere(IGraphics& graphics) {
     mSphereIndexCount = indices.GetCount();
 }
 
+void DeferredLights::ForgetResources() {
+    mPointShader = mDirectionalShader = nullptr;
+    mSpherePositions = mSphereIndices = nullptr;
+    mSphereIndexCount = 0;
+}
+
 uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights) {
     const uint count = lights.GetCount();
     if (count == 0) return 0;

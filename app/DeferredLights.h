@@ -31,6 +31,9 @@ public:
     // spheres, and fewer directional lights per pass.
     void SetPointLightVolumes(bool volumes) { mPointLightVolumes = volumes; }
     void SetDirectionalBatch(uint batch) { mDirectionalBatch = batch ? batch : 1; }
+    // Drops the shaders and the sphere fetched from a graphics that is no
+    // longer drawn with; the next draw fetches and builds them anew.
+    void ForgetResources();
 
 private:
     void BuildSphere(IGraphics& graphics);

@@ -1,5 +1,6 @@
 #include "app/DeferredPipeline.h"
 
+#include "app/FullScreenPass.h"
 #include "render/IGraphics.h"
 #include "render/ILight.h"
 #include "render/PassTimer.h"
@@ -9,98 +10,110 @@
 namespace Qx {
 namespace {
 
-using Format = ITexture::Format;
+// Every pixel the geometry covers gets stencil 1.
+const PassState kMarkCovered = [] {
+    PassState state;
+    state.mStencilTest = true;
+    state.mStencil = MarkCoveredPixels();
+    return state;
+}();
 
-const Color4f kEmpty(0.0f, 0.0f, 0.0f, 0.0f);
-const Color4f kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+// From the occlusion on, only the pixels the geometry covered are touched.
+const PassState kOnlyCovered = [] {
+    PassState state;
+    state.mStencilTest = true;
+    state.mStencil = OnlyCoveredPixels();
+    return state;
+}();
 
-// All three targets share one depth-stencil texture: the lights and the
-// combine are limited to the pixels the geometry covered.
-void AttachDepthStencil(IRenderTarget* target, ITexture* depth) {
-    target->AttachDepthTexture(depth);
-    target->AttachStencilTexture(depth);
-}
+// Light adds up in the light textures, on covered pixels only; the light
+// kinds set the depth test and culling their shapes need.
+const PassState kLights = [] {
+    PassState state;
+    state.mFog = false;
+    state.mStencilTest = true;
+    state.mDepthWrite = false;
+    state.mColorWrite = true;
+    state.mAlphaTest = false;
+    state.mWireframe = false;
+    state.mLighting = Lighting::None;
+    state.mBlending = Blending::Add;
+    state.mNoMaterial = true;
+    state.mNoVertexAttributes = true;
+    state.mPerspective = true;
+    state.mStencil = OnlyCoveredPixels();
+    return state;
+}();
 
-void SetSize(IRenderTarget* target, const Vector2i& size) {
-    if (target) target->SetSize(size);
+const PassState kCombine = [] {
+    PassState state;
+    state.mDepthWrite = false;
+    state.mDepthTest = false;
+    state.mStencilTest = false;
+    state.mBlending = Blending::None;
+    state.mCulling = Culling::Back;
+    state.mPerspective = false;
+    state.mNoMaterial = true;
+    return state;
+}();
+
+// A texture drawn as it is through the "Post Process" technique.
+PassState PostProcessState(IGraphics& graphics) {
+    PassState state;
+    state.mTechnique = graphics.GetTechnique("Post Process");
+    state.mNoMaterial = true;
+    return state;
 }
 
 }  // namespace
 
-void DeferredPipeline::FetchResources(IGraphics& graphics) {
+DeferredPipeline::DeferredPipeline() : mOcclusion(mTargets) {}
+
+void DeferredPipeline::UseGraphics(IGraphics& graphics) {
     if (mGraphics == &graphics) return;
     mGraphics = &graphics;
-    mAttachmentsMade = false;
-    mGeometryTarget = graphics.CreateRenderTarget();
-    mLightingTarget = graphics.CreateRenderTarget();
-    mFinalTarget = graphics.CreateRenderTarget();
-    mDepth = graphics.GetTexture("Post Process - Depth");
-    mNormal = graphics.GetTexture("Post Process - Normal");
-    mMaterialDiffuse = graphics.GetTexture("Deferred - Material Diffuse");
-    mMaterialSpecular = graphics.GetTexture("Deferred - Material Specular");
-    mLightDiffuse = graphics.GetTexture("Deferred - Light Diffuse");
-    mLightSpecular = graphics.GetTexture("Deferred - Light Specular");
-    mPostProcess = graphics.GetTechnique("Post Process");
-    mCombine = graphics.GetShader("Deferred/combine");
+    mCombine = mLinearDepthView = mOcclusionView = mLightView = nullptr;
+    mLights.ForgetResources();
+    mPresentState = PostProcessState(graphics);
+    mPresentState.mStencilTest = false;
+    mPresentState.mPerspective = false;
 }
 
-void DeferredPipeline::MakeAttachments() {
-    mAttachmentsMade = true;
-    if (!mGeometryTarget || !mLightingTarget || !mFinalTarget) return;
-    AttachDepthStencil(mGeometryTarget, mDepth);
-    mGeometryTarget->AttachColorTexture(0, mNormal, Format::RGB30A2);
-    mGeometryTarget->AttachColorTexture(1, mMaterialDiffuse, Format::RGBA);
-    mGeometryTarget->AttachColorTexture(2, mMaterialSpecular, Format::RGBA);
-    mGeometryTarget->SetBackgroundColor(kEmpty);
-    AttachDepthStencil(mLightingTarget, mDepth);
-    mLightingTarget->AttachColorTexture(0, mLightDiffuse, Format::RGB30A2);
-    mLightingTarget->AttachColorTexture(1, mLightSpecular, Format::RGB30A2);
-    mLightingTarget->SetBackgroundColor(kBlack);
-    // Once the lights are done the normals are no longer needed: the
-    // combined picture takes their place.
-    AttachDepthStencil(mFinalTarget, mDepth);
-    mFinalTarget->AttachColorTexture(0, mNormal, Format::RGB30A2);
-    mFinalTarget->SetBackgroundColor(kBlack);
+const IShader* DeferredPipeline::Program(IGraphics& graphics, const IShader*& cached,
+                                         const char* name) {
+    if (!cached) cached = graphics.GetShader(name);
+    return cached;
 }
 
 uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, bool highQuality) {
     IGraphics& graphics = *core.GetGraphics();
-    FetchResources(graphics);
-    if (!mAttachmentsMade) MakeAttachments();
-    const Vector2i size = graphics.GetViewport();
-    SetSize(mGeometryTarget, size);
-    SetSize(mLightingTarget, size);
-    SetSize(mFinalTarget, size);
+    UseGraphics(graphics);
+    mTargets.Prepare(graphics);
     uint triangles = DrawGeometry(core, technique);
-    // From here on only the pixels the geometry covered are touched.
-    graphics.SetStencilTest(true);
-    graphics.SetActiveStencilFunction(Condition::Equal, 1, 1);
-    graphics.SetActiveStencilOperation(StencilOperation::Keep, StencilOperation::Keep,
-                                       StencilOperation::Keep);
+    kOnlyCovered.Apply(graphics);
     const ITexture* occlusion = DrawOcclusion(graphics, highQuality);
-    graphics.SetActiveRenderTarget(mLightingTarget);
+    graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Lighting));
     graphics.Clear(true, false, false);
-    triangles += DrawLights(graphics, mDepth, mNormal, mMaterialSpecular, occlusion,
+    triangles += DrawLights(graphics, Texture(FrameTexture::Depth), Texture(FrameTexture::Normal),
+                            Texture(FrameTexture::MaterialSpecular), occlusion,
                             core.GetRoot()->GetLights());
     if (mView != DebugView::Final) return triangles + PresentDebugView(graphics, occlusion);
     {
         OpenGL::PassScope pass("combine");
-        graphics.SetActiveRenderTarget(mFinalTarget);
-        triangles += CombineLighting(graphics, mMaterialDiffuse, mMaterialSpecular, mLightDiffuse,
-                                     mLightSpecular);
+        graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Final));
+        triangles += CombineLighting(graphics, Texture(FrameTexture::MaterialDiffuse),
+                                     Texture(FrameTexture::MaterialSpecular),
+                                     Texture(FrameTexture::LightDiffuse),
+                                     Texture(FrameTexture::LightSpecular));
     }
-    return triangles + Present(graphics, mNormal);
+    return triangles + Present(graphics, Texture(FrameTexture::Normal));
 }
 
-// Every pixel the geometry covers gets stencil 1.
 uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
     OpenGL::PassScope pass("geometry");
     IGraphics& graphics = *core.GetGraphics();
-    graphics.SetStencilTest(true);
-    graphics.SetActiveStencilFunction(Condition::Always, 1, 1);
-    graphics.SetActiveStencilOperation(StencilOperation::Keep, StencilOperation::Keep,
-                                       StencilOperation::Replace);
-    graphics.SetActiveRenderTarget(mGeometryTarget);
+    kMarkCovered.Apply(graphics);
+    graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Geometry));
     graphics.SetActiveProjection(true);
     graphics.Clear(true, true, true);
     return core.DrawScene(technique, false);
@@ -112,77 +125,58 @@ uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
 // at pixel centres only, where the cheaper nearest texel is the same. Set
 // every frame: a resized target makes its textures anew.
 const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQuality) {
+    UseGraphics(graphics);
+    mTargets.Prepare(graphics);
+    ITexture* depth = Texture(FrameTexture::Depth);
+    const ITexture* normal = Texture(FrameTexture::Normal);
     const uint iterations = mView == DebugView::RawOcclusion ? 0 : mBlurIterations;
-    if (mDepth) mDepth->SetFiltering(ITexture::Filter::Linear);
+    if (depth) depth->SetFiltering(ITexture::Filter::Linear);
     const ITexture* occlusion =
-        !highQuality ? mOcclusion.DrawSSAOLow(graphics, mDepth, mNormal, iterations)
+        !highQuality ? mOcclusion.DrawSSAOLow(graphics, depth, normal, iterations)
         : mHighOcclusion == HighOcclusion::Classic
-            ? mOcclusion.DrawSSAOClassic(graphics, mDepth, mNormal, iterations != 0)
-            : mOcclusion.DrawSSAOHigh(graphics, mDepth, mNormal, iterations);
-    if (mDepth) mDepth->SetFiltering(ITexture::Filter::Nearest);
+            ? mOcclusion.DrawSSAOClassic(graphics, depth, normal, iterations != 0)
+            : mOcclusion.DrawSSAOHigh(graphics, depth, normal, iterations);
+    if (depth) depth->SetFiltering(ITexture::Filter::Nearest);
     return occlusion;
 }
 
 uint DeferredPipeline::Present(IGraphics& graphics, const ITexture* texture) {
     OpenGL::PassScope pass("present");
-    graphics.SetStencilTest(false);
-    graphics.SetActiveRenderTarget(nullptr);
-    graphics.SetActiveProjection(false);
-    return PresentTexture(graphics, texture);
+    return FullScreenPass(nullptr, nullptr, {{"image", texture}}).With(mPresentState).Draw(graphics);
 }
 
 uint DeferredPipeline::PresentTexture(IGraphics& graphics, const ITexture* texture) {
-    graphics.SetActiveTechnique(graphics.GetTechnique("Post Process"), false);
-    graphics.SetActiveMaterial(nullptr);
-    graphics.SetActiveTexture(texture, 0);
-    return graphics.Draw(Drawable::InvertedQuad);
+    const PassState state = PostProcessState(graphics);
+    return FullScreenPass::IntoActiveTarget(nullptr, {{"image", texture}})
+        .With(state)
+        .Draw(graphics);
 }
 
 uint DeferredPipeline::CombineLighting(IGraphics& graphics, const ITexture* materialDiffuse,
                                        const ITexture* materialSpecular,
                                        const ITexture* lightDiffuse,
                                        const ITexture* lightSpecular) {
-    graphics.SetDepthWrite(false);
-    graphics.SetDepthTest(false);
-    graphics.SetStencilTest(false);
-    graphics.SetBlending(Blending::None);
-    graphics.SetCulling(Culling::Back);
-    graphics.SetActiveProjection(false);
-    graphics.SetActiveMaterial(nullptr);
-    if (!mCombine) mCombine = graphics.GetShader("Deferred/combine");
-    graphics.SetActiveShader(mCombine, false);
-    graphics.SetActiveTexture(materialDiffuse, 0);
-    graphics.SetActiveTexture(materialSpecular, 1);
-    graphics.SetActiveTexture(lightDiffuse, 2);
-    graphics.SetActiveTexture(lightSpecular, 3);
-    return graphics.Draw(Drawable::InvertedQuad);
+    UseGraphics(graphics);
+    return FullScreenPass::IntoActiveTarget(Program(graphics, mCombine, "Deferred/combine"),
+                                            {{"material diffuse", materialDiffuse},
+                                             {"material specular", materialSpecular},
+                                             {"light diffuse", lightDiffuse},
+                                             {"light specular", lightSpecular}})
+        .With(kCombine)
+        .Draw(graphics);
 }
 
 uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
                                   const ITexture* normal, const ITexture* materialSpecular,
                                   const ITexture* occlusion,
                                   const Array<Scene::IObject::LightEntry>& lights) {
-    graphics.SetFog(false);
-    graphics.SetStencilTest(true);
-    graphics.SetDepthWrite(false);
-    graphics.SetColorWrite(true);
-    graphics.SetAlphaTest(false);
-    graphics.SetWireframe(false);
-    graphics.SetLighting(Lighting::None);
-    graphics.SetBlending(Blending::Add);
-    graphics.SetActiveMaterial(nullptr);
-    graphics.SetActiveColorArray(static_cast<const Color4ub*>(nullptr), 0);
-    graphics.SetActiveTangentArray(static_cast<const Vector3f*>(nullptr), 0);
-    graphics.SetActiveTexCoordArray(static_cast<const Vector2f*>(nullptr), 0, 0);
-    graphics.SetActiveNormalArray(static_cast<const Vector3f*>(nullptr), 0);
-    graphics.SetActiveTexture(depth, 0);
-    graphics.SetActiveTexture(normal, 1);
-    graphics.SetActiveTexture(materialSpecular, 2);
-    graphics.SetActiveTexture(occlusion, 3);
-    graphics.SetActiveProjection(true);
-    graphics.SetActiveStencilFunction(Condition::Equal, 1, 1);
-    graphics.SetActiveStencilOperation(StencilOperation::Keep, StencilOperation::Keep,
-                                       StencilOperation::Keep);
+    UseGraphics(graphics);
+    kLights.Apply(graphics);
+    // Both light programs read the same units.
+    FullScreenPass::Bind(graphics, {{"depth", depth},
+                                    {"normal", normal},
+                                    {"material specular", materialSpecular},
+                                    {"occlusion", occlusion}});
     Array<const ILight*> pointLights;
     Array<const ILight*> directionalLights;
     for (uint i = 0; i < lights.GetCount(); ++i) {
@@ -202,22 +196,26 @@ uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
 // quarter of their value, are scaled back up.
 uint DeferredPipeline::PresentDebugView(IGraphics& graphics, const ITexture* occlusion) {
     switch (mView) {
-        case DebugView::Normals: return Present(graphics, mNormal);
-        case DebugView::MaterialDiffuse: return Present(graphics, mMaterialDiffuse);
-        case DebugView::MaterialSpecular: return Present(graphics, mMaterialSpecular);
+        case DebugView::Normals: return Present(graphics, Texture(FrameTexture::Normal));
+        case DebugView::MaterialDiffuse:
+            return Present(graphics, Texture(FrameTexture::MaterialDiffuse));
+        case DebugView::MaterialSpecular:
+            return Present(graphics, Texture(FrameTexture::MaterialSpecular));
         case DebugView::RawOcclusion:
         case DebugView::Occlusion:
-            if (!mOcclusionView) mOcclusionView = graphics.GetShader("Debug/occlusion");
-            return PresentThrough(graphics, mOcclusionView, occlusion);
+            return PresentThrough(graphics, Program(graphics, mOcclusionView, "Debug/occlusion"),
+                                  occlusion);
         case DebugView::Stencil: return PresentStencilCoverage(graphics);
         case DebugView::LinearDepth:
-            if (!mLinearDepthView) mLinearDepthView = graphics.GetShader("Debug/linearDepth");
-            return PresentThrough(graphics, mLinearDepthView, mDepth);
+            return PresentThrough(graphics,
+                                  Program(graphics, mLinearDepthView, "Debug/linearDepth"),
+                                  Texture(FrameTexture::Depth));
         case DebugView::LightDiffuse:
         case DebugView::LightSpecular:
-            if (!mLightView) mLightView = graphics.GetShader("Debug/lightBuffer");
-            return PresentThrough(graphics, mLightView,
-                                  mView == DebugView::LightDiffuse ? mLightDiffuse : mLightSpecular);
+            return PresentThrough(graphics, Program(graphics, mLightView, "Debug/lightBuffer"),
+                                  Texture(mView == DebugView::LightDiffuse
+                                              ? FrameTexture::LightDiffuse
+                                              : FrameTexture::LightSpecular));
         default: return 0;
     }
 }
@@ -225,36 +223,18 @@ uint DeferredPipeline::PresentDebugView(IGraphics& graphics, const ITexture* occ
 uint DeferredPipeline::PresentThrough(IGraphics& graphics, const IShader* shader,
                                       const ITexture* texture) {
     OpenGL::PassScope pass("present");
-    graphics.SetStencilTest(false);
-    graphics.SetActiveRenderTarget(nullptr);
-    graphics.SetActiveProjection(false);
-    graphics.SetActiveTechnique(mPostProcess, false);
-    graphics.SetActiveMaterial(nullptr);
-    graphics.SetActiveShader(shader, false);
-    graphics.SetActiveTexture(texture, 0);
-    return graphics.Draw(Drawable::InvertedQuad);
+    return FullScreenPass(nullptr, shader, {{"image", texture}}).With(mPresentState).Draw(graphics);
 }
 
 // White where the stencil marks a covered pixel: drawn into the final
 // target, which shares the geometry's stencil, then presented.
 uint DeferredPipeline::PresentStencilCoverage(IGraphics& graphics) {
-    graphics.SetActiveRenderTarget(mFinalTarget);
-    graphics.Clear(true, false, false);
-    graphics.SetActiveProjection(false);
-    graphics.SetActiveTechnique(mPostProcess, false);
-    graphics.SetActiveMaterial(nullptr);
-    graphics.SetStencilTest(true);
-    graphics.Draw(Drawable::InvertedQuad);
-    return Present(graphics, mNormal);
-}
-
-DeferredPipeline& GetDeferredPipeline() {
-    static DeferredPipeline pipeline;
-    return pipeline;
-}
-
-uint DrawDeferred(Core* core, const ITechnique* technique, bool highQuality) {
-    return core ? GetDeferredPipeline().DrawDeferred(*core, technique, highQuality) : 0;
+    PassState coverage = PostProcessState(graphics);
+    coverage.mPerspective = false;
+    coverage.mStencilTest = true;
+    FullScreenPass(mTargets.Get(FrameTarget::Final), nullptr).ClearingColor().With(coverage).Draw(
+        graphics);
+    return Present(graphics, Texture(FrameTexture::Normal));
 }
 
 }  // namespace Qx

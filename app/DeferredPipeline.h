@@ -3,6 +3,8 @@
 #include "app/AmbientOcclusion.h"
 #include "app/DebugView.h"
 #include "app/DeferredLights.h"
+#include "app/FrameTargets.h"
+#include "app/PassState.h"
 #include "foundation/Array.h"
 #include "foundation/Types.h"
 #include "scene/IObject.h"
@@ -21,10 +23,15 @@ class ITexture;
 // shared depth-stencil texture; the ambient occlusion is computed from depth
 // and normals; every light adds into a diffuse and a specular light texture;
 // a full-screen pass combines materials and light; the result is presented
-// on the screen. Resources are fetched by name from the graphics the first
-// time and kept, so one pipeline serves one graphics object.
+// on the screen. The targets are the frame's table (FrameTargets); programs
+// are fetched by name the first time they are drawn with. A pipeline serves
+// one graphics at a time: given another, it fetches everything anew.
 class DeferredPipeline {
 public:
+    DeferredPipeline();
+    DeferredPipeline(const DeferredPipeline&) = delete;
+    DeferredPipeline& operator=(const DeferredPipeline&) = delete;
+
     // Draws the core's culled scene with `technique` (the "Deferred" one);
     // returns the triangles drawn, occlusion passes not counted.
     uint DrawDeferred(Core& core, const ITechnique* technique, bool highQuality);
@@ -58,32 +65,23 @@ public:
     // Blur iterations of the occlusion (4 unless changed).
     void SetBlurIterations(uint iterations) { mBlurIterations = iterations; }
 
-    // The targets, for tests and tools that inspect them.
-    IRenderTarget* GetGeometryTarget() const { return mGeometryTarget; }
-    IRenderTarget* GetLightingTarget() const { return mLightingTarget; }
-    IRenderTarget* GetFinalTarget() const { return mFinalTarget; }
+    // The frame's targets and textures, for tests and tools that inspect them.
+    const FrameTargets& GetTargets() const { return mTargets; }
 
 private:
-    void FetchResources(IGraphics& graphics);
-    void MakeAttachments();
+    // Forgets what was fetched from another graphics.
+    void UseGraphics(IGraphics& graphics);
     uint DrawGeometry(Core& core, const ITechnique* technique);
     uint Present(IGraphics& graphics, const ITexture* texture);
     uint PresentDebugView(IGraphics& graphics, const ITexture* occlusion);
     uint PresentThrough(IGraphics& graphics, const IShader* shader, const ITexture* texture);
     uint PresentStencilCoverage(IGraphics& graphics);
+    const IShader* Program(IGraphics& graphics, const IShader*& cached, const char* name);
+    ITexture* Texture(FrameTexture texture) const { return mTargets.GetTexture(texture); }
 
     IGraphics* mGraphics = nullptr;
-    bool mAttachmentsMade = false;
-    IRenderTarget* mGeometryTarget = nullptr;
-    IRenderTarget* mLightingTarget = nullptr;
-    IRenderTarget* mFinalTarget = nullptr;
-    ITexture* mDepth = nullptr;
-    ITexture* mNormal = nullptr;
-    ITexture* mMaterialDiffuse = nullptr;
-    ITexture* mMaterialSpecular = nullptr;
-    ITexture* mLightDiffuse = nullptr;
-    ITexture* mLightSpecular = nullptr;
-    const ITechnique* mPostProcess = nullptr;
+    FrameTargets mTargets;
+    PassState mPresentState;
     const IShader* mCombine = nullptr;
     const IShader* mLinearDepthView = nullptr;
     const IShader* mOcclusionView = nullptr;
@@ -94,11 +92,5 @@ private:
     uint mBlurIterations = 4;
     HighOcclusion mHighOcclusion = HighOcclusion::Horizon;
 };
-
-// The program's one pipeline, made at its first use.
-DeferredPipeline& GetDeferredPipeline();
-
-// Draws a deferred frame with the program's pipeline.
-uint DrawDeferred(Core* core, const ITechnique* technique, bool highQuality);
 
 }  // namespace Qx

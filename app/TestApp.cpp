@@ -1,11 +1,9 @@
 #include "app/TestApp.h"
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "app/DeferredPipeline.h"
 #include "foundation/Log.h"
 #include "foundation/Thread.h"
 #include "foundation/Time.h"
@@ -21,9 +19,6 @@
 
 namespace Qx {
 namespace {
-
-// The mode lives for the whole process, like the window it is shown in.
-std::atomic<int> gMode{TestApp::High};
 
 // Read from the resource folder the entry point has moved to.
 const char* const kDocument = "SSAO.txt";
@@ -73,10 +68,6 @@ TestApp::~TestApp() {
     delete mGraphics;
     delete mWindow;
 }
-
-TestApp::Mode TestApp::GetMode() { return Mode(gMode.load()); }
-
-void TestApp::SetMode(Mode mode) { gMode = mode; }
 
 const char* TestApp::GetModeText(Mode mode) {
     switch (mode) {
@@ -148,7 +139,7 @@ void TestApp::FinishFrame() {
 uint TestApp::DrawFrame() {
     if (!mOpaque) mOpaque = mGraphics->GetTechnique("Opaque");
     if (!mDeferred) mDeferred = mGraphics->GetTechnique("Deferred");
-    if (GetMode() != None) return DrawDeferred(mCore, mDeferred, GetMode() == High);
+    if (mMode != None) return mPipeline.DrawDeferred(*mCore, mDeferred, mMode == High);
     OpenGL::PassScope pass("forward");
     mGraphics->SetActiveRenderTarget(nullptr);
     mGraphics->SetActiveProjection(true);
@@ -173,7 +164,7 @@ bool TestApp::OnKey(const Vector2i&, uint key, bool isDown) {
             mWindow->SetStyle(IWindow::Normal);
             break;
         case Key::S:
-            gMode = gMode.load() >= High ? None : gMode.load() + 1;
+            mMode = mMode >= High ? None : Mode(mMode + 1);
             break;
         default:
             break;
@@ -210,11 +201,10 @@ void TestApp::OnDraw() {}
 // instead of the engine's own occlusion ("Horizon"), for comparisons.
 bool TestApp::SerializeFrom(const TreeNode& node) {
     if (!(node.mName == "Occlusion")) return false;
-    DeferredPipeline& pipeline = GetDeferredPipeline();
     if (node.mValue == "Classic")
-        pipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Classic);
+        mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Classic);
     else if (node.mValue == "Horizon")
-        pipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Horizon);
+        mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Horizon);
     else
         return false;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeferredPipeline.h"
 #include "foundation/String.h"
 #include "platform/IApplication.h"
 
@@ -71,9 +72,12 @@ public:
     UI::Engine* GetUI() const { return mUI; }
     // The camera the mouse drives; null when the scene has none.
     Scene::Camera* GetCamera() const { return mCamera; }
-    static Mode GetMode();
-    static void SetMode(Mode mode);
+    Mode GetMode() const { return mMode; }
+    void SetMode(Mode mode) { mMode = mode; }
     static const char* GetModeText(Mode mode);
+    // The deferred frames' pipeline, for tools that choose its view or
+    // occlusion and read its targets.
+    DeferredPipeline& GetPipeline() { return mPipeline; }
 
 private:
     OpenGL::Window* mWindow = nullptr;
@@ -89,6 +93,9 @@ private:
     UI::Label* mTrianglesLabel = nullptr;
     UI::Label* mFPSLabel = nullptr;
     UI::Label* mInfoLabel = nullptr;
+    // Each program object has its own: two in one process share nothing.
+    Mode mMode = High;
+    DeferredPipeline mPipeline;
 };
 
 }  // namespace Qx

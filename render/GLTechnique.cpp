@@ -54,6 +54,31 @@ Sorting ReadSorting(const String& text) {
     return Sorting::None;
 }
 
+// The states the well-known names stand for; every other name keeps the
+// defaults of TechniqueStates. Columns: fog, depth write, depth test, colour
+// write, alpha test, wireframe, lighting, blending, culling, sorting.
+constexpr Lighting kLit = Lighting::OneSided;
+constexpr Lighting kUnlit = Lighting::None;
+constexpr Culling kBack = Culling::Back;
+constexpr Sorting kUnsorted = Sorting::None;
+const struct Preset {
+    const char* mName;
+    TechniqueStates mStates;
+} kPresets[] = {
+    {"Opaque", {true, true, true, true, false, false, kLit, Blending::None, kBack, kUnsorted}},
+    {"Transparent",
+     {true, true, true, true, true, false, kLit, Blending::Normal, kBack, Sorting::BackToFront}},
+    {"Glow", {false, false, true, true, false, false, kUnlit, Blending::Add, kBack, kUnsorted}},
+    {"Glare", {false, false, false, true, false, false, kUnlit, Blending::Add, kBack, kUnsorted}},
+    {"Opaque Depth",
+     {false, true, true, false, false, false, kUnlit, Blending::None, kBack, kUnsorted}},
+    {"Transparent Depth",
+     {false, true, true, false, true, false, kUnlit, Blending::None, kBack, kUnsorted}},
+    {"Post Process",
+     {false, false, false, true, false, false, kUnlit, Blending::None, kBack, kUnsorted}},
+    {"Deferred", {false, true, true, true, true, false, kUnlit, Blending::None, kBack, kUnsorted}},
+};
+
 void ReadFlag(const String& text, bool& field) {
     bool value = false;
     if (text >> value) field = value;
@@ -70,78 +95,63 @@ GLTechnique::GLTechnique(const String& name) : mName(name) {
 
 uint GLTechnique::GetCreatedCount() { return gCreated.load(); }
 
+const TechniqueStates* GLTechnique::FindPreset(const String& name) {
+    for (const Preset& preset : kPresets)
+        if (name == preset.mName) return &preset.mStates;
+    return nullptr;
+}
+
 void GLTechnique::ApplyPreset() {
-    const bool post = mName == "Post Process";
-    if (mName == "Opaque") {
-        mAlphaTest = false;
-        mBlending = Blending::None;
-    } else if (mName == "Transparent") {
-        mSorting = Sorting::BackToFront;
-    } else if (mName == "Glow" || mName == "Glare") {
-        mFog = mDepthWrite = mAlphaTest = false;
-        mDepthTest = mName != "Glare";
-        mBlending = Blending::Add;
-        mLighting = Lighting::None;
-    } else if (mName == "Opaque Depth" || mName == "Transparent Depth") {
-        mFog = mColorWrite = false;
-        if (mName == "Opaque Depth") mAlphaTest = false;
-        mBlending = Blending::None;
-        mLighting = Lighting::None;
-    } else if (post || mName == "Deferred") {
-        mFog = false;
-        if (post) mDepthWrite = mDepthTest = mAlphaTest = false;
-        mLighting = Lighting::None;
-        mBlending = Blending::None;
-    }
+    if (const TechniqueStates* preset = FindPreset(mName)) mStates = *preset;
 }
 
 void GLTechnique::SetFog(bool on) {
-    mFog = on;
+    mStates.mFog = on;
     mSerializable = true;
 }
 
 void GLTechnique::SetDepthWrite(bool on) {
-    mDepthWrite = on;
+    mStates.mDepthWrite = on;
     mSerializable = true;
 }
 
 void GLTechnique::SetDepthTest(bool on) {
-    mDepthTest = on;
+    mStates.mDepthTest = on;
     mSerializable = true;
 }
 
 void GLTechnique::SetColorWrite(bool on) {
-    mColorWrite = on;
+    mStates.mColorWrite = on;
     mSerializable = true;
 }
 
 void GLTechnique::SetAlphaTest(bool on) {
-    mAlphaTest = on;
+    mStates.mAlphaTest = on;
     mSerializable = true;
 }
 
 void GLTechnique::SetWireframe(bool on) {
-    mWireframe = on;
+    mStates.mWireframe = on;
     mSerializable = true;
 }
 
 void GLTechnique::SetLighting(Lighting lighting) {
-    mLighting = lighting;
+    mStates.mLighting = lighting;
     mSerializable = true;
 }
 
 void GLTechnique::SetBlending(Blending blending) {
-    mBlending = blending;
+    mStates.mBlending = blending;
     mSerializable = true;
 }
 
 void GLTechnique::SetCulling(Culling culling) {
-    mCulling = culling;
+    mStates.mCulling = culling;
     mSerializable = true;
 }
 
 void GLTechnique::SetSorting(Sorting sorting) {
-    mSorting = sorting;
+    mStates.mSorting = sorting;
     mSerializable = true;
 }
 
@@ -150,17 +160,17 @@ bool GLTechnique::SerializeFrom(const TreeNode& node) {
     for (uint i = 0; i < node.mChildren.GetCount(); ++i) {
         const String& key = node.mChildren[i].mName;
         const String& value = node.mChildren[i].mValue;
-        if (key == "Fog") ReadFlag(value, mFog);
-        else if (key == "Depth Write") ReadFlag(value, mDepthWrite);
-        else if (key == "Depth Test") ReadFlag(value, mDepthTest);
-        else if (key == "Color Write") ReadFlag(value, mColorWrite);
-        else if (key == "Alpha Test") ReadFlag(value, mAlphaTest);
-        else if (key == "Wireframe") ReadFlag(value, mWireframe);
+        if (key == "Fog") ReadFlag(value, mStates.mFog);
+        else if (key == "Depth Write") ReadFlag(value, mStates.mDepthWrite);
+        else if (key == "Depth Test") ReadFlag(value, mStates.mDepthTest);
+        else if (key == "Color Write") ReadFlag(value, mStates.mColorWrite);
+        else if (key == "Alpha Test") ReadFlag(value, mStates.mAlphaTest);
+        else if (key == "Wireframe") ReadFlag(value, mStates.mWireframe);
         else if (key == "Serializable") ReadFlag(value, mSerializable);
-        else if (key == "Lighting") mLighting = ReadLighting(value);
-        else if (key == "Blending") mBlending = ReadBlending(value);
-        else if (key == "Culling") mCulling = ReadCulling(value);
-        else if (key == "Sorting") mSorting = ReadSorting(value);
+        else if (key == "Lighting") mStates.mLighting = ReadLighting(value);
+        else if (key == "Blending") mStates.mBlending = ReadBlending(value);
+        else if (key == "Culling") mStates.mCulling = ReadCulling(value);
+        else if (key == "Sorting") mStates.mSorting = ReadSorting(value);
     }
     return true;
 }
@@ -172,17 +182,17 @@ bool GLTechnique::SerializeTo(TreeNode& node) const {
     const struct {
         const char* key;
         bool value;
-    } flags[] = {{"Fog", mFog},
-                 {"Depth Write", mDepthWrite},
-                 {"Depth Test", mDepthTest},
-                 {"Color Write", mColorWrite},
-                 {"Alpha Test", mAlphaTest},
-                 {"Wireframe", mWireframe}};
+    } flags[] = {{"Fog", mStates.mFog},
+                 {"Depth Write", mStates.mDepthWrite},
+                 {"Depth Test", mStates.mDepthTest},
+                 {"Color Write", mStates.mColorWrite},
+                 {"Alpha Test", mStates.mAlphaTest},
+                 {"Wireframe", mStates.mWireframe}};
     for (const auto& flag : flags) technique.AddChild(flag.key).mValue = flag.value ? "true" : "false";
-    technique.AddChild("Lighting").mValue = NameOf(mLighting, kLightingNames);
-    technique.AddChild("Blending").mValue = BlendingName(mBlending);
-    technique.AddChild("Culling").mValue = NameOf(mCulling, kCullingNames);
-    technique.AddChild("Sorting").mValue = NameOf(mSorting, kSortingNames);
+    technique.AddChild("Lighting").mValue = NameOf(mStates.mLighting, kLightingNames);
+    technique.AddChild("Blending").mValue = BlendingName(mStates.mBlending);
+    technique.AddChild("Culling").mValue = NameOf(mStates.mCulling, kCullingNames);
+    technique.AddChild("Sorting").mValue = NameOf(mStates.mSorting, kSortingNames);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/String.h"
 #include "render/ITechnique.h"
+#include "render/TechniqueStates.h"
 
 namespace Qx::OpenGL {
 
@@ -18,16 +19,17 @@ public:
     const String& GetName() const override { return mName; }
     uint GetMask() const override { return mMask; }
 
-    bool GetFog() const override { return mFog; }
-    bool GetDepthWrite() const override { return mDepthWrite; }
-    bool GetDepthTest() const override { return mDepthTest; }
-    bool GetColorWrite() const override { return mColorWrite; }
-    bool GetAlphaTest() const override { return mAlphaTest; }
-    bool GetWireframe() const override { return mWireframe; }
-    Lighting GetLighting() const override { return mLighting; }
-    Blending GetBlending() const override { return mBlending; }
-    Culling GetCulling() const override { return mCulling; }
-    Sorting GetSorting() const override { return mSorting; }
+    bool GetFog() const override { return mStates.mFog; }
+    bool GetDepthWrite() const override { return mStates.mDepthWrite; }
+    bool GetDepthTest() const override { return mStates.mDepthTest; }
+    bool GetColorWrite() const override { return mStates.mColorWrite; }
+    bool GetAlphaTest() const override { return mStates.mAlphaTest; }
+    bool GetWireframe() const override { return mStates.mWireframe; }
+    Lighting GetLighting() const override { return mStates.mLighting; }
+    Blending GetBlending() const override { return mStates.mBlending; }
+    Culling GetCulling() const override { return mStates.mCulling; }
+    Sorting GetSorting() const override { return mStates.mSorting; }
+    const TechniqueStates& GetStates() const { return mStates; }
 
     void SetFog(bool on) override;
     void SetDepthWrite(bool on) override;
@@ -48,22 +50,15 @@ public:
     // Gives a new technique the states its well-known name stands for
     // ("Opaque", "Glow", ...); other names keep the defaults.
     void ApplyPreset();
+    // The states a well-known technique name starts with; null for others.
+    static const TechniqueStates* FindPreset(const String& name);
     // How many techniques the process has constructed.
     static uint GetCreatedCount();
 
 private:
     String mName;
     uint mMask = 0;
-    bool mFog = true;
-    bool mDepthWrite = true;
-    bool mDepthTest = true;
-    bool mColorWrite = true;
-    bool mAlphaTest = true;
-    bool mWireframe = false;
-    Lighting mLighting = Lighting::OneSided;
-    Blending mBlending = Blending::Normal;
-    Culling mCulling = Culling::Back;
-    Sorting mSorting = Sorting::None;
+    TechniqueStates mStates;
     bool mSerializable = false;
 };
 

@@ -157,7 +157,7 @@ bool CaptureRun::OpenDocument(std::string& error) {
         error = "cannot enter the folder '" + folder.string() + "'";
         return false;
     }
-    TestApp::SetMode(mOptions.mMode);
+    mApp.SetMode(mOptions.mMode);
     String name;
     name = mResources.empty() ? mDocument.filename().c_str() : mDocument.c_str();
     if (!mApp.Load(name)) {
@@ -177,7 +177,7 @@ bool CaptureRun::OpenDocument(std::string& error) {
 }
 
 void CaptureRun::PrepareMeasurements() {
-    DeferredPipeline& pipeline = GetDeferredPipeline();
+    DeferredPipeline& pipeline = mApp.GetPipeline();
     pipeline.SetDebugView(mOptions.mView);
     pipeline.GetLights().SetPointLightVolumes(mOptions.mLightVolumes);
     pipeline.GetLights().SetDirectionalBatch(mOptions.mDirectionalBatch);

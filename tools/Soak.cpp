@@ -199,7 +199,7 @@ bool SoakRun::Open(std::string& error) {
         error = "cannot read the document '" + mOptions.mDocument + "'";
         return false;
     }
-    TestApp::SetMode(TestApp::Mode(mOptions.mMode));
+    mApp.SetMode(TestApp::Mode(mOptions.mMode));
     String name;
     name = mDocument.filename().c_str();
     IWindow* window = mApp.Load(name) ? mApp.GetCore()->GetWindow() : nullptr;
@@ -247,7 +247,7 @@ int SoakRun::Soak() {
     unsigned cycles = 0, changedCycles = 0, firstSettled = 0;
     Clock::time_point start = Clock::now();
     for (unsigned frame = 0; frame < mOptions.mFrames; ++frame) {
-        TestApp::SetMode(TestApp::Mode((frame / mOptions.mCycle) % 3));
+        mApp.SetMode(TestApp::Mode((frame / mOptions.mCycle) % 3));
         if (!Frame(false)) break;
         if ((frame + 1) % cycleFrames != 0) continue;
         ++cycles;
@@ -292,7 +292,7 @@ void SoakRun::Apply(const Change& change) {
 int SoakRun::Storm() {
     const std::vector<Change>& changes = StormChanges();
     for (unsigned i = 0; i < mOptions.mStorm; ++i) {
-        TestApp::SetMode(TestApp::Mode(i % 3));
+        mApp.SetMode(TestApp::Mode(i % 3));
         Apply(changes[i % changes.size()]);
         if (!Frame(false)) break;
     }
@@ -300,7 +300,7 @@ int SoakRun::Storm() {
     SendWindowEvent(SDL_WINDOWEVENT_RESTORED);
     window->SetStyle(IWindow::Normal);
     window->SetSize(mOptions.mSize);
-    TestApp::SetMode(TestApp::Mode(mOptions.mMode));
+    mApp.SetMode(TestApp::Mode(mOptions.mMode));
     for (unsigned i = 0; i < mOptions.mSettle; ++i)
         if (!Frame(i + 1 == mOptions.mSettle)) break;
     bool complete = mFrames == mOptions.mStorm + mOptions.mSettle;

@@ -35,7 +35,8 @@ TEST(AmbientOcclusion, BlurIterationsPingPongAndEndInTheLightMap) {
         SCOPED_TRACE(std::string(c.high ? "high" : "low") + ", " + std::to_string(c.iterations));
         DeferredBench bench(Vector2i(160, 120));
         IGraphics& graphics = bench.mGraphics;
-        AmbientOcclusion occlusion;
+        FrameTargets targets;
+        AmbientOcclusion occlusion(targets);
         ITexture* depth = graphics.GetTexture("Depth");
         ITexture* normal = graphics.GetTexture("Normal");
         const ITexture* result = c.high ? occlusion.DrawSSAOHigh(graphics, depth, normal, c.iterations)
@@ -50,7 +51,8 @@ TEST(AmbientOcclusion, BlurIterationsPingPongAndEndInTheLightMap) {
 TEST(AmbientOcclusion, PassesReadTheirInputsOnTheirUnits) {
     DeferredBench bench(Vector2i(160, 120));
     IGraphics& graphics = bench.mGraphics;
-    AmbientOcclusion occlusion;
+    FrameTargets targets;
+    AmbientOcclusion occlusion(targets);
     ITexture* depth = graphics.GetTexture("Depth");
     ITexture* normal = graphics.GetTexture("Normal");
     occlusion.DrawSSAOLow(graphics, depth, normal, 1);
@@ -91,9 +93,10 @@ TEST(AmbientOcclusion, RandomOffsetsAreUnitVectorsWithLengthFactorsFromAFixedSeq
 }
 
 TEST(AmbientOcclusion, TheRandomOffsetTextureIsMadeUnlessAlreadyValid) {
+    FrameTargets targets;
     {
         DeferredBench bench(Vector2i(160, 120));
-        ITexture* made = AmbientOcclusion().GetRandomOffsetTexture(bench.mGraphics);
+        ITexture* made = AmbientOcclusion(targets).GetRandomOffsetTexture(bench.mGraphics);
         EXPECT_EQ(made->GetSize(), Vector2i(32, 32));
         EXPECT_EQ(made->GetFiltering(), ITexture::Filter::Nearest);
         EXPECT_EQ(made->GetWrapMode(), ITexture::WrapMode::Repeat);
@@ -103,7 +106,7 @@ TEST(AmbientOcclusion, TheRandomOffsetTextureIsMadeUnlessAlreadyValid) {
     ITexture* texture = bench.mGraphics.GetTexture("Deferred - Random Offset");
     const unsigned char pixels[2 * 2 * 4] = {};
     ASSERT_TRUE(texture->Set(pixels, 2, 2, 1, ITexture::Format::RGBA, ITexture::Format::RGBA));
-    EXPECT_EQ(AmbientOcclusion().GetRandomOffsetTexture(bench.mGraphics), texture);
+    EXPECT_EQ(AmbientOcclusion(targets).GetRandomOffsetTexture(bench.mGraphics), texture);
     EXPECT_EQ(texture->GetSize(), Vector2i(2, 2));
 }
 

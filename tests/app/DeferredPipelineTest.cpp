@@ -55,18 +55,20 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
     DeferredBench bench(Vector2i(160, 120));
     bench.Read(CubeScene(DirectionalLights(1)));
     bench.Frame(true);
-    // Targets 1-3 are geometry, lighting and final; 4-5 the occlusion's.
+    // The frame's targets are made together in the order of their table:
+    // 1-3 are geometry, lighting and final, 7-8 the high quality's light map
+    // and blur.
     EXPECT_EQ(bench.mGraphics.Events({"target", "clear", "shader", "draw"}),
               (Events{"target 1", "clear colour depth stencil", "draw indices 36",
-                      "target 4", "shader Deferred/SSAO - Depth", "draw quad",
-                      "target 5", "shader Blur/depthH", "draw quad",
-                      "target 4", "shader Blur/depthV", "draw quad",
-                      "target 5", "shader Blur/depthH", "draw quad",
-                      "target 4", "shader Blur/depthV", "draw quad",
-                      "target 5", "shader Blur/depthH", "draw quad",
-                      "target 4", "shader Blur/depthV", "draw quad",
-                      "target 5", "shader Blur/depthH", "draw quad",
-                      "target 4", "shader Blur/depthV", "draw quad",
+                      "target 7", "shader Deferred/SSAO - Depth", "draw quad",
+                      "target 8", "shader Blur/depthH", "draw quad",
+                      "target 7", "shader Blur/depthV", "draw quad",
+                      "target 8", "shader Blur/depthH", "draw quad",
+                      "target 7", "shader Blur/depthV", "draw quad",
+                      "target 8", "shader Blur/depthH", "draw quad",
+                      "target 7", "shader Blur/depthV", "draw quad",
+                      "target 8", "shader Blur/depthH", "draw quad",
+                      "target 7", "shader Blur/depthV", "draw quad",
                       "target 2", "clear colour",
                       "shader Deferred/directionalLightSSAO", "draw quad",
                       "target 3", "shader Deferred/combine", "draw quad",
@@ -144,28 +146,30 @@ TEST(DeferredPipeline, LowQualityTargetsAreAQuarterOfTheWindowAndKeepTheirSizeBe
     DeferredBench bench(Vector2i(1023, 767));
     bench.Read(CubeScene(""));
     bench.Frame(false);
-    AmbientOcclusion& occlusion = bench.mPipeline.GetAmbientOcclusion();
-    for (IRenderTarget* target : {occlusion.GetLinearDepthTarget(), occlusion.GetLowLightMapTarget(),
-                                  occlusion.GetLowBlurTarget()})
-        EXPECT_EQ(target->GetSize(), Vector2i(255, 191));
-    EXPECT_EQ(bench.mPipeline.GetGeometryTarget()->GetSize(), Vector2i(1023, 767));
+    const FrameTargets& targets = bench.mPipeline.GetTargets();
+    for (FrameTarget target : {FrameTarget::LinearDepth, FrameTarget::LowLightMap, FrameTarget::LowBlur})
+        EXPECT_EQ(targets.Get(target)->GetSize(), Vector2i(255, 191));
+    IRenderTarget* geometry = targets.Get(FrameTarget::Geometry);
+    IRenderTarget* lowLightMap = targets.Get(FrameTarget::LowLightMap);
+    EXPECT_EQ(geometry->GetSize(), Vector2i(1023, 767));
     // 31 pixels make 7, below what a target can be: the last size stays.
     bench.Frame(false, Vector2i(31, 200));
-    EXPECT_EQ(occlusion.GetLowLightMapTarget()->GetSize(), Vector2i(255, 191));
-    EXPECT_EQ(bench.mPipeline.GetGeometryTarget()->GetSize(), Vector2i(31, 200));
+    EXPECT_EQ(lowLightMap->GetSize(), Vector2i(255, 191));
+    EXPECT_EQ(geometry->GetSize(), Vector2i(31, 200));
     bench.Frame(false, Vector2i(640, 480));
-    EXPECT_EQ(occlusion.GetLowLightMapTarget()->GetSize(), Vector2i(160, 120));
+    EXPECT_EQ(lowLightMap->GetSize(), Vector2i(160, 120));
 }
 
-// Each variant makes its targets once; switching modes reuses them all and
-// makes the random offsets only once.
+// The first frame makes every target of the frame, the classic baseline's
+// included; switching modes reuses them all and makes the random offsets
+// only once.
 TEST(DeferredPipeline, SwitchingQualityKeepsEveryResource) {
     DeferredBench bench(Vector2i(160, 120));
     bench.Read(CubeScene(""));
     bench.Frame(false);
     bench.Frame(true);
     const std::vector<IRenderTarget*> targets = bench.mGraphics.mTargets;
-    EXPECT_EQ(targets.size(), 3u + 3u + 2u);
+    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u);
     for (bool high : {false, true, false, true}) bench.Frame(high);
     EXPECT_EQ(bench.mGraphics.mTargets, targets);
     int offsetUploads = 0;

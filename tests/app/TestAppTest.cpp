@@ -16,11 +16,11 @@ namespace Qx {
 namespace {
 
 // The program object is built without opening its window: key handling
-// needs none. The mode belongs to the process, and each test runs in a
-// process of its own, so the first test sees the start mode.
+// needs none. Each program object has its own mode: a second one in the same
+// process starts in High whatever the first did.
 TEST(TestApp, SCyclesTheModesOnReleaseStartingFromHighQuality) {
     TestApp app;
-    EXPECT_EQ(TestApp::GetMode(), TestApp::High);
+    EXPECT_EQ(app.GetMode(), TestApp::High);
     const struct {
         bool down;
         TestApp::Mode mode;
@@ -34,14 +34,17 @@ TEST(TestApp, SCyclesTheModesOnReleaseStartingFromHighQuality) {
     };
     for (const auto& step : steps) {
         EXPECT_TRUE(app.OnKey(Vector2i(), Key::S, step.down));
-        EXPECT_EQ(TestApp::GetMode(), step.mode);
-        EXPECT_STREQ(TestApp::GetModeText(TestApp::GetMode()), step.text);
+        EXPECT_EQ(app.GetMode(), step.mode);
+        EXPECT_STREQ(TestApp::GetModeText(app.GetMode()), step.text);
     }
+    TestApp second;
+    EXPECT_EQ(second.GetMode(), TestApp::High);
+    EXPECT_EQ(app.GetMode(), TestApp::None);
 }
 
 TEST(TestApp, OtherKeysAndMouseEventsAreTakenWithoutChangingTheMode) {
     TestApp app;
-    const TestApp::Mode before = TestApp::GetMode();
+    const TestApp::Mode before = app.GetMode();
     for (uint key : {Key::Enter, Key::Left, Key::MouseLeft, Key::F6}) {
         EXPECT_TRUE(app.OnKey(Vector2i(), key, true));
         EXPECT_TRUE(app.OnKey(Vector2i(), key, false));
@@ -49,7 +52,23 @@ TEST(TestApp, OtherKeysAndMouseEventsAreTakenWithoutChangingTheMode) {
     EXPECT_TRUE(app.OnMouseMove(Vector2i(3, 4), Vector2i(1, 1)));
     EXPECT_TRUE(app.OnScroll(Vector2i(3, 4), 1));
     EXPECT_FALSE(app.OnChar('a'));
-    EXPECT_EQ(TestApp::GetMode(), before);
+    EXPECT_EQ(app.GetMode(), before);
+}
+
+// Two program objects in one process: the mode and the occlusion the
+// document chooses belong to each alone.
+TEST(TestApp, TwoProgramObjectsShareNeitherModeNorPipeline) {
+    TestApp first;
+    TestApp second;
+    EXPECT_TRUE(first.OnKey(Vector2i(), Key::S, false));
+    TreeNode classic;
+    classic.mName = "Occlusion";
+    classic.mValue = "Classic";
+    EXPECT_TRUE(second.SerializeFrom(classic));
+    EXPECT_EQ(first.GetMode(), TestApp::None);
+    EXPECT_EQ(second.GetMode(), TestApp::High);
+    EXPECT_EQ(first.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Horizon);
+    EXPECT_EQ(second.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Classic);
 }
 
 // A start that fails is reported, in the log beside the document as on
@@ -119,7 +138,7 @@ TEST(TestApp, LabelsShowTrianglesFrameRateAndMode) {
     other.UpdateLabels(0);
     auto* info = dynamic_cast<UI::Label*>(other.GetUI()->FindArea("Info", false));
     ASSERT_NE(info, nullptr);
-    EXPECT_STREQ(info->GetText().GetBuffer(), TestApp::GetModeText(TestApp::GetMode()));
+    EXPECT_STREQ(info->GetText().GetBuffer(), TestApp::GetModeText(other.GetMode()));
 }
 
 }  // namespace

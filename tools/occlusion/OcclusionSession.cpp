@@ -61,8 +61,7 @@ std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int 
 }
 
 // The method drawn as a frame draws it; the light map it leaves.
-const ITexture* DrawMethod(Method method, IGraphics& graphics) {
-    DeferredPipeline& pipeline = GetDeferredPipeline();
+const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline& pipeline) {
     const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
     pipeline.SetHighOcclusion(method == Method::Classic ? DeferredPipeline::HighOcclusion::Classic
                                                         : DeferredPipeline::HighOcclusion::Horizon);
@@ -96,7 +95,7 @@ bool OcclusionSession::Open(const Settings& settings, std::string& error) {
         error = "cannot enter the folder '" + folder.string() + "'";
         return false;
     }
-    TestApp::SetMode(TestApp::High);
+    mApp.SetMode(TestApp::High);
     if (!mApp.Load(String("%s", document.c_str()))) {
         error = "cannot read the document '" + settings.mDocument + "'";
         return false;
@@ -131,7 +130,7 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
                                GeometryBuffers& buffers, std::vector<MethodResult>& results,
                                std::string& error) {
     PlaceCamera(pose, error);
-    DeferredPipeline& pipeline = GetDeferredPipeline();
+    DeferredPipeline& pipeline = mApp.GetPipeline();
     // The normals view leaves the geometry buffers as the geometry pass
     // wrote them: the combine would draw the picture over the normals.
     pipeline.SetDebugView(DebugView::Normals);
@@ -157,8 +156,9 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
 
 bool OcclusionSession::ReadGeometry(GeometryBuffers& buffers, std::string& error) {
     IGraphics& graphics = *mApp.GetCore()->GetGraphics();
-    const ITexture* depth = graphics.GetTexture("Post Process - Depth");
-    const ITexture* normal = graphics.GetTexture("Post Process - Normal");
+    const FrameTargets& targets = mApp.GetPipeline().GetTargets();
+    const ITexture* depth = targets.GetTexture(FrameTexture::Depth);
+    const ITexture* normal = targets.GetTexture(FrameTexture::Normal);
     if (!depth || !normal || depth->GetSize() != mSettings.mSize) {
         error = "the deferred frame left no depth and normal buffers of the window's size";
         return false;
@@ -181,7 +181,7 @@ MethodResult OcclusionSession::Run(Method method) {
     for (unsigned run = 0; run <= mSettings.mTimingRuns; ++run) {
         GL().Finish();
         const Clock::time_point start = Clock::now();
-        lightMap = DrawMethod(method, graphics);
+        lightMap = DrawMethod(method, graphics, mApp.GetPipeline());
         GL().Finish();
         // The first run builds the method's shaders and targets.
         if (run > 0) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
