@@ -36,12 +36,6 @@ void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     mCommon.mNoMaterial = true;
 }
 
-const IShader* AmbientOcclusion::Program(IGraphics& graphics, const IShader*& cached,
-                                         const char* name) {
-    if (!cached) cached = graphics.GetShader(name);
-    return cached;
-}
-
 void AmbientOcclusion::BeginPasses(IGraphics& graphics) {
     UseGraphics(graphics);
     mTargets.Prepare(graphics);
@@ -60,7 +54,7 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
             linearDepth->SetWrapMode(ITexture::WrapMode::ClampToOne);
         }
         FullScreenPass(mTargets.Get(FrameTarget::LinearDepth),
-                       Program(graphics, mEncodeDepth, "Deferred/encodeLinearDepth"),
+                       FetchProgram(graphics, mEncodeDepth, "Deferred/encodeLinearDepth"),
                        {{"depth", depth}})
             .With(kScreenProjection)
             .Draw(graphics);
@@ -69,7 +63,7 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(mLow.mLightMap));
         FullScreenPass(mTargets.Get(mLow.mLightMapTarget),
-                       Program(graphics, mLowOcclusion, "Deferred/SSAO - Linear"),
+                       FetchProgram(graphics, mLowOcclusion, "Deferred/SSAO - Linear"),
                        {{"linear depth", linearDepth},
                         {"normal", normal},
                         {"random offsets", mRandomOffsets}})
@@ -86,7 +80,7 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
         FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
-                       Program(graphics, mHighOcclusion, "Deferred/SSAO - Depth"),
+                       FetchProgram(graphics, mHighOcclusion, "Deferred/SSAO - Depth"),
                        {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
             .With(kScreenProjection)
             .Draw(graphics);
@@ -106,7 +100,7 @@ const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITe
         SetLinearFiltering(lightMap);
         // Without the blur the kernel's result is the light map itself.
         FullScreenPass(blur ? mTargets.Get(FrameTarget::ClassicRaw) : lightMapTarget,
-                       Program(graphics, mClassicOcclusion, "Deferred/SSAO - Classic"),
+                       FetchProgram(graphics, mClassicOcclusion, "Deferred/SSAO - Classic"),
                        {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
             .With(kScreenProjection)
             .Draw(graphics);
@@ -114,7 +108,7 @@ const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITe
     if (blur) {
         OpenGL::PassScope pass("blur");
         SetLinearFiltering(raw);
-        FullScreenPass(lightMapTarget, Program(graphics, mClassicBlur, "Blur/box"),
+        FullScreenPass(lightMapTarget, FetchProgram(graphics, mClassicBlur, "Blur/box"),
                        {{"image", raw}})
             .Draw(graphics);
     }
@@ -127,8 +121,8 @@ void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITe
     ITexture* lightMap = mTargets.GetTexture(map.mLightMap);
     ITexture* blurred = mTargets.GetTexture(map.mBlur);
     SetLinearFiltering(blurred);
-    const IShader* horizontal = Program(graphics, map.mBlurH, map.mBlurHName);
-    const IShader* vertical = Program(graphics, map.mBlurV, map.mBlurVName);
+    const IShader* horizontal = FetchProgram(graphics, map.mBlurH, map.mBlurHName);
+    const IShader* vertical = FetchProgram(graphics, map.mBlurV, map.mBlurVName);
     for (uint i = 0; i < iterations; ++i) {
         // The blur that keeps edges reads depth on unit 1; the other leaves
         // that unit as it is.

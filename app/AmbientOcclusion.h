@@ -54,8 +54,6 @@ private:
     void UseGraphics(IGraphics& graphics);
     // Makes the targets ready and sets the states every occlusion pass shares.
     void BeginPasses(IGraphics& graphics);
-    // The program `name`, fetched into `cached` the first time.
-    static const IShader* Program(IGraphics& graphics, const IShader*& cached, const char* name);
     // `iterations` times horizontally into the blur target and vertically
     // back into the light map, keeping edges by `depth` when it is given.
     void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);

@@ -79,12 +79,6 @@ void DeferredPipeline::UseGraphics(IGraphics& graphics) {
     mPresentState.mPerspective = false;
 }
 
-const IShader* DeferredPipeline::Program(IGraphics& graphics, const IShader*& cached,
-                                         const char* name) {
-    if (!cached) cached = graphics.GetShader(name);
-    return cached;
-}
-
 uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, bool highQuality) {
     IGraphics& graphics = *core.GetGraphics();
     UseGraphics(graphics);
@@ -142,7 +136,9 @@ const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQu
 
 uint DeferredPipeline::Present(IGraphics& graphics, const ITexture* texture) {
     OpenGL::PassScope pass("present");
-    return FullScreenPass(nullptr, nullptr, {{"image", texture}}).With(mPresentState).Draw(graphics);
+    return FullScreenPass(nullptr, nullptr, {{"image", texture}})
+        .With(mPresentState)
+        .Draw(graphics);
 }
 
 uint DeferredPipeline::PresentTexture(IGraphics& graphics, const ITexture* texture) {
@@ -157,7 +153,7 @@ uint DeferredPipeline::CombineLighting(IGraphics& graphics, const ITexture* mate
                                        const ITexture* lightDiffuse,
                                        const ITexture* lightSpecular) {
     UseGraphics(graphics);
-    return FullScreenPass::IntoActiveTarget(Program(graphics, mCombine, "Deferred/combine"),
+    return FullScreenPass::IntoActiveTarget(FetchProgram(graphics, mCombine, "Deferred/combine"),
                                             {{"material diffuse", materialDiffuse},
                                              {"material specular", materialSpecular},
                                              {"light diffuse", lightDiffuse},
@@ -203,16 +199,17 @@ uint DeferredPipeline::PresentDebugView(IGraphics& graphics, const ITexture* occ
             return Present(graphics, Texture(FrameTexture::MaterialSpecular));
         case DebugView::RawOcclusion:
         case DebugView::Occlusion:
-            return PresentThrough(graphics, Program(graphics, mOcclusionView, "Debug/occlusion"),
+            return PresentThrough(graphics,
+                                  FetchProgram(graphics, mOcclusionView, "Debug/occlusion"),
                                   occlusion);
         case DebugView::Stencil: return PresentStencilCoverage(graphics);
         case DebugView::LinearDepth:
             return PresentThrough(graphics,
-                                  Program(graphics, mLinearDepthView, "Debug/linearDepth"),
+                                  FetchProgram(graphics, mLinearDepthView, "Debug/linearDepth"),
                                   Texture(FrameTexture::Depth));
         case DebugView::LightDiffuse:
         case DebugView::LightSpecular:
-            return PresentThrough(graphics, Program(graphics, mLightView, "Debug/lightBuffer"),
+            return PresentThrough(graphics, FetchProgram(graphics, mLightView, "Debug/lightBuffer"),
                                   Texture(mView == DebugView::LightDiffuse
                                               ? FrameTexture::LightDiffuse
                                               : FrameTexture::LightSpecular));
@@ -223,7 +220,9 @@ uint DeferredPipeline::PresentDebugView(IGraphics& graphics, const ITexture* occ
 uint DeferredPipeline::PresentThrough(IGraphics& graphics, const IShader* shader,
                                       const ITexture* texture) {
     OpenGL::PassScope pass("present");
-    return FullScreenPass(nullptr, shader, {{"image", texture}}).With(mPresentState).Draw(graphics);
+    return FullScreenPass(nullptr, shader, {{"image", texture}})
+        .With(mPresentState)
+        .Draw(graphics);
 }
 
 // White where the stencil marks a covered pixel: drawn into the final
@@ -232,8 +231,10 @@ uint DeferredPipeline::PresentStencilCoverage(IGraphics& graphics) {
     PassState coverage = PostProcessState(graphics);
     coverage.mPerspective = false;
     coverage.mStencilTest = true;
-    FullScreenPass(mTargets.Get(FrameTarget::Final), nullptr).ClearingColor().With(coverage).Draw(
-        graphics);
+    FullScreenPass(mTargets.Get(FrameTarget::Final), nullptr)
+        .ClearingColor()
+        .With(coverage)
+        .Draw(graphics);
     return Present(graphics, Texture(FrameTexture::Normal));
 }
 

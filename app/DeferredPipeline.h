@@ -76,7 +76,6 @@ private:
     uint PresentDebugView(IGraphics& graphics, const ITexture* occlusion);
     uint PresentThrough(IGraphics& graphics, const IShader* shader, const ITexture* texture);
     uint PresentStencilCoverage(IGraphics& graphics);
-    const IShader* Program(IGraphics& graphics, const IShader*& cached, const char* name);
     ITexture* Texture(FrameTexture texture) const { return mTargets.GetTexture(texture); }
 
     IGraphics* mGraphics = nullptr;

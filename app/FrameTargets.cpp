@@ -108,9 +108,9 @@ void FrameTargets::Prepare(IGraphics& graphics) {
     for (uint i = 0; i < uint(FrameTarget::Count); ++i) {
         if (!mAttached[i]) mAttached[i] = Attach(i);
         const int divisor = kTargets[i].mDivisor;
+        const Vector2i size(short(viewport.x / divisor), short(viewport.y / divisor));
         // Below the smallest size a target can have it keeps its last size.
-        if (mTargets[i])
-            mTargets[i]->SetSize(Vector2i(short(viewport.x / divisor), short(viewport.y / divisor)));
+        if (mTargets[i]) mTargets[i]->SetSize(size);
     }
 }
 

@@ -52,4 +52,9 @@ uint FullScreenPass::Draw(IGraphics& graphics) const {
     return graphics.Draw(Drawable::InvertedQuad);
 }
 
+const IShader* FetchProgram(IGraphics& graphics, const IShader*& cached, const char* name) {
+    if (!cached) cached = graphics.GetShader(name);
+    return cached;
+}
+
 }  // namespace Qx

@@ -54,4 +54,8 @@ private:
     bool mKeepTarget = false;
 };
 
+// The program `name`, fetched from the graphics into `cached` the first time
+// a pass draws with it.
+const IShader* FetchProgram(IGraphics& graphics, const IShader*& cached, const char* name);
+
 }  // namespace Qx

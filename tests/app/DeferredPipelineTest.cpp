@@ -147,7 +147,8 @@ TEST(DeferredPipeline, LowQualityTargetsAreAQuarterOfTheWindowAndKeepTheirSizeBe
     bench.Read(CubeScene(""));
     bench.Frame(false);
     const FrameTargets& targets = bench.mPipeline.GetTargets();
-    for (FrameTarget target : {FrameTarget::LinearDepth, FrameTarget::LowLightMap, FrameTarget::LowBlur})
+    for (FrameTarget target :
+         {FrameTarget::LinearDepth, FrameTarget::LowLightMap, FrameTarget::LowBlur})
         EXPECT_EQ(targets.Get(target)->GetSize(), Vector2i(255, 191));
     IRenderTarget* geometry = targets.Get(FrameTarget::Geometry);
     IRenderTarget* lowLightMap = targets.Get(FrameTarget::LowLightMap);
