@@ -4,6 +4,7 @@
 
 #include "render/Engine.h"
 #include "render/GLTechnique.h"
+#include "render/TechniqueStates.h"
 #include "tests/render/RecordedController.h"
 #include "tests/support/LogCapture.h"
 
@@ -18,32 +19,18 @@ String Text(const char* text) {
     return s;
 }
 
-struct States {
-    bool fog, depthWrite, depthTest, colorWrite, alphaTest, wireframe;
-    Lighting lighting;
-    Blending blending;
-    Culling culling;
-    Sorting sorting;
-};
-
-States Read(const ITechnique& t) {
+// What a technique reports through its interface, as one value.
+TechniqueStates Read(const ITechnique& t) {
     return {t.GetFog(),       t.GetDepthWrite(), t.GetDepthTest(), t.GetColorWrite(),
             t.GetAlphaTest(), t.GetWireframe(),  t.GetLighting(),  t.GetBlending(),
             t.GetCulling(),   t.GetSorting()};
-}
-
-bool operator==(const States& a, const States& b) {
-    return a.fog == b.fog && a.depthWrite == b.depthWrite && a.depthTest == b.depthTest &&
-           a.colorWrite == b.colorWrite && a.alphaTest == b.alphaTest && a.wireframe == b.wireframe &&
-           a.lighting == b.lighting && a.blending == b.blending && a.culling == b.culling &&
-           a.sorting == b.sorting;
 }
 
 TEST(GLTechnique, TheEngineGivesWellKnownNamesTheirStatesAndDoesNotWriteThemBack) {
     const Lighting one = Lighting::OneSided, none = Lighting::None;
     const struct {
         const char* name;
-        States states;
+        TechniqueStates states;
     } cases[] = {
         {"Opaque", {true, true, true, true, false, false, one, Blending::None, Culling::Back, Sorting::None}},
         {"Transparent", {true, true, true, true, true, false, one, Blending::Normal, Culling::Back, Sorting::BackToFront}},
@@ -89,7 +76,7 @@ TEST(GLTechnique, DocumentsAreReadIgnoringCaseAndWrittenWithEveryKey) {
         " Unknown = 1\n Culling = None\n}\n";
     ASSERT_TRUE(document.Load(text, uint(std::strlen(text))));
     EXPECT_TRUE(technique.SerializeFrom(document.mChildren[0]));
-    EXPECT_TRUE(Read(technique) == (States{false, false, true, true, true, true, Lighting::TwoSided,
+    EXPECT_TRUE(Read(technique) == (TechniqueStates{false, false, true, true, true, true, Lighting::TwoSided,
                                            Blending::Add, Culling::None, Sorting::FrontToBack}));
     TreeNode out;
     ASSERT_TRUE(technique.SerializeTo(out));
