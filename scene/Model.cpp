@@ -1,5 +1,6 @@
 #include "scene/Model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/File.h"
@@ -47,6 +48,8 @@ void Model::CopyLimbViews() {
         view = LimbView();
         view.mMesh = mLimbs[i]->mMesh;
         view.mMaterial = mLimbs[i]->mMaterial;
+        view.mPlaced = mLimbs[i]->mHasTransform;
+        view.mTransform = mLimbs[i]->mTransform;
     }
     mLimbViewsVersion = mLimbsVersion.load(std::memory_order_relaxed);
 }
@@ -60,15 +63,41 @@ inline uint Model::CullLimbs(const CullParams& params) {
         LimbView& view = GetLimbView(i);
         view.mTechniqueMask = 0;
         if (!view.mMesh || !view.mMaterial || !params.mFrustum) continue;
-        if (!params.mFrustum->IsVisible(view.mMesh->GetCullBounds(), mAbsolutePosition,
-                                        mAbsoluteRotation, mAbsoluteScale))
-            continue;
+        if (!IsLimbInView(view, params)) continue;
         view.mTechniqueMask = view.mMaterial->GetTechniqueMask();
         if (view.mTechniqueMask == 0) continue;
         mask |= view.mTechniqueMask;
         mVisibility = 2;
     }
     return mask;
+}
+
+// A placed limb's box is carried into the model's space corner by corner, so
+// the frustum test sees the box the limb really occupies.
+bool Model::IsLimbInView(LimbView& view, const CullParams& params) {
+    Bounds& bounds = view.mMesh->GetCullBounds();
+    if (!view.mPlaced)
+        return params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
+    if (!bounds.valid) return false;
+    view.mWorld = Matrix44::Product(mMatrix, view.mTransform);
+    Bounds& placed = view.mPlacedBounds;
+    placed.valid = false;
+    for (uint corner = 0; corner < 8; ++corner) {
+        Vector3f p((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                   (corner & 4) ? bounds.max.z : bounds.min.z);
+        const float* m = view.mTransform.m;
+        Vector3f q(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+        placed.min = placed.valid ? Vector3f(std::min(placed.min.x, q.x), std::min(placed.min.y, q.y),
+                                             std::min(placed.min.z, q.z))
+                                  : q;
+        placed.max = placed.valid ? Vector3f(std::max(placed.max.x, q.x), std::max(placed.max.y, q.y),
+                                             std::max(placed.max.z, q.z))
+                                  : q;
+        placed.valid = true;
+    }
+    placed.dirty = true;
+    return params.mFrustum->IsVisible(placed, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
 }
 
 void Model::GetLimbs(Array<const Limb*>& limbs) const {
@@ -85,10 +114,21 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
     graphics->SetModelMatrix(mMatrix);
     // The views are those this frame's cull made: the limbs culled are the
     // limbs drawn.
+    bool placedLast = false;
     for (uint i = 0; i < mLimbViewCount; ++i) {
         const LimbView& view = GetLimbView(i);
-        if (view.mTechniqueMask & bit)
-            triangles += view.mMesh->Draw(graphics, view.mMaterial, technique, insideOut);
+        if ((view.mTechniqueMask & bit) == 0) continue;
+        // Placed limbs carry their own matrix, which may scale: normals are
+        // renormalised for them.
+        if (view.mPlaced) {
+            graphics->SetNormalize(true);
+            graphics->SetModelMatrix(view.mWorld);
+        } else if (placedLast) {
+            graphics->SetNormalize(IsScaled(mAbsoluteScale));
+            graphics->SetModelMatrix(mMatrix);
+        }
+        placedLast = view.mPlaced;
+        triangles += view.mMesh->Draw(graphics, view.mMaterial, technique, insideOut);
     }
     return triangles;
 }
@@ -125,7 +165,10 @@ bool Model::Load(const String& path) {
     if (!level.IsAllowed()) return false;
     Memory file;
     if (!file.Load(path.GetBuffer())) return false;
-    if (!LoadFromMemory(file.GetBuffer(), file.GetSize(), GetExtension(path))) return false;
+    mLoadingPath = path;
+    bool loaded = LoadFromMemory(file.GetBuffer(), file.GetSize(), GetExtension(path));
+    mLoadingPath.Clear();
+    if (!loaded) return false;
     mSource = path;
     return true;
 }
@@ -163,14 +206,31 @@ void Model::ReadLimb(const TreeNode& node) {
     }
     if (!mesh || !material) return;
     Thread::ScopedLock hold(mLimbs);
-    Limb* limb = mLimbs.Find(node.mValue);
+    Limb& limb = FindOrAddLimb(node.mValue);
+    limb.mMesh = mesh;
+    limb.mMaterial = material;
+    mLimbsVersion.fetch_add(1, std::memory_order_release);
+}
+
+void Model::AddLimb(const String& name, Mesh* mesh, IMaterial* material, const Matrix44& transform) {
+    if (!mesh || !material) return;
+    Thread::ScopedLock hold(mLimbs);
+    Limb& limb = FindOrAddLimb(name);
+    limb.mMesh = mesh;
+    limb.mMaterial = material;
+    limb.mTransform = transform;
+    limb.mHasTransform = true;
+    mLimbsVersion.fetch_add(1, std::memory_order_release);
+}
+
+// Called with the limbs' lock held.
+Model::Limb& Model::FindOrAddLimb(const String& name) {
+    Limb* limb = mLimbs.Find(name);
     if (!limb) {
-        limb = new Limb(node.mValue);
+        limb = new Limb(name);
         mLimbs.Add(limb);
     }
-    limb->mMesh = mesh;
-    limb->mMaterial = material;
-    mLimbsVersion.fetch_add(1, std::memory_order_release);
+    return *limb;
 }
 
 }  // namespace Qx::Scene
