@@ -86,8 +86,12 @@ void LimitChild(const ImportLimits& limits, uint64_t addressSpace) {
 
 // Runs in the child: import, convert, send, exit without running the
 // parent's exit handlers.
+std::string OutOfMemory(const ImportLimits& limits) {
+    return "it needs more than the " + std::to_string(limits.mMemoryBytes >> 20) + " MB of memory an import may take";
+}
+
 [[noreturn]] void RunChild(int fd, const std::string& path, const uint8_t* data, size_t size,
-                           const std::string& extension) {
+                           const std::string& extension, const ImportLimits& limits) {
     int code = kChildFailed;
     try {
         Assimp::Importer importer;
@@ -100,6 +104,9 @@ void LimitChild(const ImportLimits& limits, uint64_t addressSpace) {
         ImportedScene scene;
         if (!source) {
             error = importer.GetErrorString();
+            // Assimp catches the failed allocation itself and passes on its
+            // name only.
+            if (error.find("bad_alloc") != std::string::npos) error = OutOfMemory(limits);
             if (error.empty()) error = "the importer could not read it";
         } else if (ConvertScene(*source, scene, error)) {
             std::vector<uint8_t> bytes = WriteScene(scene);
@@ -107,8 +114,8 @@ void LimitChild(const ImportLimits& limits, uint64_t addressSpace) {
         }
         if (code != kChildDone) WriteFrame(fd, kError, error.data(), error.size());
     } catch (const std::bad_alloc&) {
-        const char message[] = "it needs more memory than an import may take";
-        WriteFrame(fd, kError, message, sizeof message - 1);
+        std::string message = OutOfMemory(limits);
+        WriteFrame(fd, kError, message.data(), message.size());
     } catch (...) {
         const char message[] = "the importer failed";
         WriteFrame(fd, kError, message, sizeof message - 1);
@@ -216,7 +223,7 @@ bool ImportInSandbox(const std::string& path, const uint8_t* data, size_t size,
     if (child == 0) {
         close(ends[0]);
         LimitChild(limits, addressSpace);
-        RunChild(ends[1], path, data, size, extension);
+        RunChild(ends[1], path, data, size, extension, limits);
     }
     close(ends[1]);
     ChildReader reader(ends[0], limits, progress);

@@ -95,9 +95,11 @@ struct ImportBench {
     }
     // A model placed in the scene, for the importer to fill.
     Scene::Model& NewModel() {
-        Read("Scene\n{\nModel = Imported\n{\n}\n}\n");
-        return *GetModel("Imported");
+        std::string name = "Imported " + std::to_string(++mModels);
+        Read("Scene\n{\nModel = " + name + "\n{\n}\n}\n");
+        return *GetModel(name.c_str());
     }
+    int mModels = 0;
 };
 
 // Every limb's triangles, carried into the model's space by its transform.
