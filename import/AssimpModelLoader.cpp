@@ -69,6 +69,12 @@ void LogSkipped(const std::string& source, const ImportedScene& scene) {
 
 }  // namespace
 
+bool BuildImportedModel(const ImportedScene& scene, const std::string& source, Scene::Model& model,
+                        std::string& error, BuildReport* report) {
+    LogSkipped(source, scene);
+    return Build(scene, source, FolderOf(source), model, error, report);
+}
+
 bool IsImportable(const std::string& extension) { return GetExtensions().count(Lower(extension)) != 0; }
 
 bool ImportModelFile(const std::string& path, Scene::Model& model, std::string& error, BuildReport* report,
@@ -81,8 +87,7 @@ bool ImportModelFile(const std::string& path, Scene::Model& model, std::string& 
     }
     ImportedScene scene;
     if (!ImportInSandbox(path, nullptr, 0, extension, limits, scene, error, progress)) return false;
-    LogSkipped(path, scene);
-    return Build(scene, path, FolderOf(path), model, error, report);
+    return BuildImportedModel(scene, path, model, error, report);
 }
 
 bool LoadImportedModel(const byte* data, uint size, const String& extension, Scene::Model& model) {

@@ -24,6 +24,12 @@ bool ImportModelFile(const std::string& path, Scene::Model& model, std::string& 
                      BuildReport* report = nullptr, const ImportLimits& limits = ImportLimits(),
                      const ImportProgress& progress = {});
 
+// Builds a scene imported before (ImportInSandbox) into the model, with
+// `source` (the file's path) naming what it makes and locating the textures
+// beside it. False, with the reason, when nothing could be built.
+bool BuildImportedModel(const ImportedScene& scene, const std::string& source, Scene::Model& model,
+                        std::string& error, BuildReport* report = nullptr);
+
 // The model loader for the engine's registry: accepts the files whose
 // extension Assimp reads and logs why a file was refused.
 bool LoadImportedModel(const byte* data, uint size, const String& extension, Scene::Model& model);

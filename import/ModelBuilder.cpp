@@ -108,7 +108,12 @@ private:
         return std::string();
     }
 
+    // Model files expect their texture coordinates to wrap (glTF's default,
+    // and what other formats assume): the box of the glTF samples runs
+    // from 4 to 6.
     std::string Counted(const std::string& name) {
+        ITexture* texture = mGraphics.GetTexture(name.c_str());
+        if (texture) texture->SetWrapMode(ITexture::WrapMode::Repeat);
         ++mReport.mTextures;
         return name;
     }

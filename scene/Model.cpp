@@ -72,32 +72,26 @@ inline uint Model::CullLimbs(const CullParams& params) {
     return mask;
 }
 
-// A placed limb's box is carried into the model's space corner by corner, so
-// the frustum test sees the box the limb really occupies.
+// A placed limb's box is carried into the world corner by corner through the
+// limb's whole matrix, so the frustum sees the box the limb really occupies
+// wherever the model places, turns and scales it.
 bool Model::IsLimbInView(LimbView& view, const CullParams& params) {
     Bounds& bounds = view.mMesh->GetCullBounds();
     if (!view.mPlaced)
         return params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
     if (!bounds.valid) return false;
     view.mWorld = Matrix44::Product(mMatrix, view.mTransform);
-    Bounds& placed = view.mPlacedBounds;
-    placed.valid = false;
+    const float* m = view.mWorld.m;
+    Vector3f min, max;
     for (uint corner = 0; corner < 8; ++corner) {
         Vector3f p((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
                    (corner & 4) ? bounds.max.z : bounds.min.z);
-        const float* m = view.mTransform.m;
         Vector3f q(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
-        placed.min = placed.valid ? Vector3f(std::min(placed.min.x, q.x), std::min(placed.min.y, q.y),
-                                             std::min(placed.min.z, q.z))
-                                  : q;
-        placed.max = placed.valid ? Vector3f(std::max(placed.max.x, q.x), std::max(placed.max.y, q.y),
-                                             std::max(placed.max.z, q.z))
-                                  : q;
-        placed.valid = true;
+        min = corner == 0 ? q : Vector3f(std::min(min.x, q.x), std::min(min.y, q.y), std::min(min.z, q.z));
+        max = corner == 0 ? q : Vector3f(std::max(max.x, q.x), std::max(max.y, q.y), std::max(max.z, q.z));
     }
-    placed.dirty = true;
-    return params.mFrustum->IsVisible(placed, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
+    return params.mFrustum->IsVisible(min, max);
 }
 
 void Model::GetLimbs(Array<const Limb*>& limbs) const {

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "foundation/Array.h"
-#include "foundation/Bounds.h"
 #include "foundation/Matrix44.h"
 #include "foundation/NamedPointerArray.h"
 #include "foundation/String.h"
@@ -79,12 +78,11 @@ private:
         Mesh* mMesh = nullptr;
         IMaterial* mMaterial = nullptr;
         uint mTechniqueMask = 0;
-        // For limbs placed inside the model: the limb's transform, its world
-        // matrix for this frame and its bounds in the model's space.
+        // For limbs placed inside the model: the limb's transform and its
+        // world matrix for this frame.
         bool mPlaced = false;
         Matrix44 mTransform;
         Matrix44 mWorld;
-        Bounds mPlacedBounds;
     };
 
     void ReadLimb(const TreeNode& node);
