@@ -75,6 +75,12 @@ StagePlacement PlaceOnStage(const Import::ImportedScene& scene) {
         }
     }
     if (!placement.mValid) return placement;
+    return PlaceBox(min, max);
+}
+
+StagePlacement PlaceBox(const Vector3f& min, const Vector3f& max) {
+    StagePlacement placement;
+    placement.mValid = true;
     placement.mMin = min;
     placement.mMax = max;
     const float radius = (max - min).Length() * 0.5f;

@@ -33,6 +33,8 @@ struct StagePlacement {
 // The placement for a scene's bounds (every instance's vertices); not
 // valid for a scene without vertices.
 StagePlacement PlaceOnStage(const Import::ImportedScene& scene);
+// The placement of a box (an empty stage frames a unit box).
+StagePlacement PlaceBox(const Vector3f& min, const Vector3f& max);
 
 // The folder of the engine's resources (shaders, skin, font, textures),
 // found from the running program's own location, so the programs work from

@@ -60,17 +60,21 @@ bool PrepareModel(const std::string& path, PreparedModel& prepared, std::string&
     return false;
 }
 
-bool OpenStage(TestApp& app, const std::string& resources, const PreparedModel& prepared,
-               Import::BuildReport& report, std::string& error) {
+bool OpenStageDocument(TestApp& app, const std::string& resources, const std::string& title,
+                       const StagePlacement& placement, std::string& error) {
     std::string document;
-    if (!ComposeStageDocument(resources, "qx_view: " + FileName(prepared.mPath), prepared.mPlacement, document,
-                              error))
-        return false;
+    if (!ComposeStageDocument(resources, title, placement, document, error)) return false;
     if (!SetWorkingDirectory(resources.c_str())) {
         error = "cannot enter the engine's resources '" + resources + "'";
         return false;
     }
-    if (!ReadDocument(app, document, error)) return false;
+    return ReadDocument(app, document, error);
+}
+
+bool OpenStage(TestApp& app, const std::string& resources, const PreparedModel& prepared,
+               Import::BuildReport& report, std::string& error) {
+    if (!OpenStageDocument(app, resources, "qx_view: " + FileName(prepared.mPath), prepared.mPlacement, error))
+        return false;
     return FillStage(*app.GetCore(), prepared.mScene, prepared.mPath, report, error);
 }
 

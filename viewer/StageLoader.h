@@ -25,6 +25,12 @@ struct PreparedModel {
 bool PrepareModel(const std::string& path, PreparedModel& prepared, std::string& error,
                   const Import::ImportProgress& progress = {});
 
+// Has the program's core read the stage document for a placement (without
+// filling its model), from the engine's resources, which become the
+// working folder. For a program that has not loaded a document yet.
+bool OpenStageDocument(TestApp& app, const std::string& resources, const std::string& title,
+                       const StagePlacement& placement, std::string& error);
+
 // Has the program's core read the stage document for the prepared model
 // (from the engine's resources, which become the working folder) and builds
 // the model into it. For a program that has not loaded a document yet.
