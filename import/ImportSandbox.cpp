@@ -110,7 +110,12 @@ std::string OutOfMemory(const ImportLimits& limits) {
             if (error.empty()) error = "the importer could not read it";
         } else if (ConvertScene(*source, scene, error)) {
             std::vector<uint8_t> bytes = WriteScene(scene);
-            if (WriteFrame(fd, kSceneFrame, bytes.data(), bytes.size())) code = kChildDone;
+            // The parent is waiting for the end of the stream: it comes now,
+            // not after the importer has freed its scene.
+            if (WriteFrame(fd, kSceneFrame, bytes.data(), bytes.size())) {
+                close(fd);
+                _exit(kChildDone);
+            }
         }
         if (code != kChildDone) WriteFrame(fd, kError, error.data(), error.size());
     } catch (const std::bad_alloc&) {
