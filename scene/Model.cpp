@@ -104,24 +104,24 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
     uint bit = technique->GetMask();
     if ((bit & mTechniqueMask) == 0) return 0;
     uint triangles = 0;
-    graphics->SetNormalize(IsScaled(mAbsoluteScale));
-    graphics->SetModelMatrix(mMatrix);
+    // The model's own matrix is set before the first limb at its origin and
+    // again only after a placed limb, which carries its own (and may scale,
+    // so normals are renormalised for it).
+    bool modelMatrixSet = false;
     // The views are those this frame's cull made: the limbs culled are the
     // limbs drawn.
-    bool placedLast = false;
     for (uint i = 0; i < mLimbViewCount; ++i) {
         const LimbView& view = GetLimbView(i);
         if ((view.mTechniqueMask & bit) == 0) continue;
-        // Placed limbs carry their own matrix, which may scale: normals are
-        // renormalised for them.
         if (view.mPlaced) {
             graphics->SetNormalize(true);
             graphics->SetModelMatrix(view.mWorld);
-        } else if (placedLast) {
+            modelMatrixSet = false;
+        } else if (!modelMatrixSet) {
             graphics->SetNormalize(IsScaled(mAbsoluteScale));
             graphics->SetModelMatrix(mMatrix);
+            modelMatrixSet = true;
         }
-        placedLast = view.mPlaced;
         triangles += view.mMesh->Draw(graphics, view.mMaterial, technique, insideOut);
     }
     return triangles;
