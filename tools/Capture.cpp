@@ -32,6 +32,7 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameTimes.h"
 #include "tools/cli/CommandLine.h"
+#include "import/AssimpModelLoader.h"
 #include "viewer/StageLoader.h"
 
 namespace Qx {
@@ -437,6 +438,8 @@ int main(int argc, char** argv) {
     if (!Qx::System::CanOpenWindows()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Installed before the engine objects exist: they read the clock when made.
     Qx::Time::SetSource(&Qx::SteppedMilliseconds);
+    // Model files of other formats load through Assimp, like the engine's own.
+    Qx::Import::RegisterImportedModelLoader();
     Qx::CaptureRun run(options);
     return run.Execute();
 }
