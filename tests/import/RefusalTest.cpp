@@ -75,6 +75,15 @@ TEST(HostileModelFiles, AreRefusedWithAReasonAndLeaveTheModelEmpty) {
     if (memory.IsAvailable()) EXPECT_LT(memory.Growth(), size_t(64) << 20);
 }
 
+// AddressSanitizer's allocator stops the process itself on an allocation it
+// cannot make, before the importer could report it: in that build the child
+// ends without an answer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kOutOfMemory = "stopped without an answer";
+#else
+constexpr const char* kOutOfMemory = "512 MB of memory";
+#endif
+
 // Each limit gives its own reason: a file that needs more time or memory
 // than allowed is stopped and named for it.
 TEST(HostileModelFiles, AreStoppedAtTheLimitsWithTheirReason) {
@@ -86,8 +95,8 @@ TEST(HostileModelFiles, AreStoppedAtTheLimitsWithTheirReason) {
         const char* reason;
     } cases[] = {
         {"a thousandth of a second", engine, {0.001, 512ull << 20}, "took longer than"},
-        {"3.5e11 vertices declared", TestModel("invalid/OutOfMemory.off"), {}, "512 MB of memory"},
-        {"2e9 vertices declared", "huge.ply", {}, "512 MB of memory"},
+        {"3.5e11 vertices declared", TestModel("invalid/OutOfMemory.off"), {}, kOutOfMemory},
+        {"2e9 vertices declared", "huge.ply", {}, kOutOfMemory},
     };
     ImportBench bench;
     WriteHugePly();

@@ -111,8 +111,9 @@ aiTexture* MakeTexture(Input& in) {
         texture->pcData = reinterpret_cast<aiTexel*>(new char[texture->mWidth + 1]);
         for (unsigned i = 0; i < texture->mWidth; ++i) reinterpret_cast<char*>(texture->pcData)[i] = char(in.Byte());
     } else {
+        // Raw texels have a height; a height of 0 means compressed bytes.
         texture->mWidth = in.Upto(8);
-        texture->mHeight = in.Upto(8);
+        texture->mHeight = 1 + in.Upto(7);
         texture->pcData = new aiTexel[texture->mWidth * texture->mHeight + 1];
     }
     return texture;
