@@ -4,6 +4,7 @@
 
 #include "app/TestApp.h"
 #include "foundation/File.h"
+#include "import/AssimpModelLoader.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 
@@ -33,6 +34,8 @@ int main() {
     // then to the resources, which sit three folders above it.
     Qx::SetWorkingDirectory(Qx::GetExecutableDirectory().GetBuffer());
     Qx::SetWorkingDirectory("../../../Resources/");
+    // Model files of other formats load through Assimp, like the engine's own.
+    Qx::Import::RegisterImportedModelLoader();
     Qx::TestApp application;
     return application.Run() ? 0 : 1;
 }

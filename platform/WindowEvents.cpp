@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/Thread.h"
+#include "platform/DroppedFiles.h"
 #include "platform/IEventHandler.h"
 #include "platform/Key.h"
 #include "platform/ScanCode.h"
@@ -83,6 +84,12 @@ void Window::HandleEvent(const SDL_Event& event, bool duringChange) {
     }
     case SDL_MOUSEWHEEL:
         if (mHandler) mHandler->OnScroll(gMouse.position, WheelNotches(event.wheel));
+        break;
+    // A file dropped on the window waits for the program to take it; the
+    // system's copy of the name is ours to free.
+    case SDL_DROPFILE:
+        if (event.drop.file) AddDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
         break;
     default: break;
     }

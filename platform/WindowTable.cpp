@@ -41,6 +41,7 @@ uint EventWindowId(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return event.button.windowID;
     case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_DROPFILE: return event.drop.windowID;
     default: return 0;
     }
 }

@@ -135,6 +135,25 @@ bool Mesh::SerializeFrom(const TreeNode& section) {
     return result;
 }
 
+bool Mesh::SetTriangles(const Vertex* vertices, uint vertexCount, const ushort* indices,
+                        uint indexCount) {
+    Thread::ScopedLock hold(*this);
+    uint knownIndices = mIndexCount != 0 ? mIndexCount : mIndices.GetCount();
+    if (GetPrimitiveCount(knownIndices, mPrimitive) != 0) return true;
+    if (vertexCount == 0 || vertexCount > kMaxVertices || indexCount < 3) return false;
+    if (!mVertices.Reserve(vertexCount) || !mIndices.Reserve(indexCount)) return false;
+    mVertices.Clear();
+    for (uint i = 0; i < vertexCount; ++i) mVertices.Add(vertices[i]);
+    mIndices.Clear();
+    for (uint i = 0; i < indexCount; ++i) mIndices.Add(indices[i]);
+    mPrimitive = Primitive::Triangles;
+    mVertexCount = 0;
+    mIndexCount = 0;
+    mIndicesChecked = false;
+    RebuildBounds();
+    return true;
+}
+
 bool Mesh::ReadSection(const TreeNode& section) {
     uint indexCount = mIndexCount != 0 ? mIndexCount : mIndices.GetCount();
     if (GetPrimitiveCount(indexCount, mPrimitive) != 0) return true;

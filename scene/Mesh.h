@@ -54,6 +54,12 @@ public:
     // already has primitives ignores it and answers true; a malformed list
     // logs a warning and answers false.
     bool SerializeFrom(const TreeNode& section);
+    // Takes a whole triangle list at once, as a "Mesh" section with
+    // "Vertices" and "Indices" would bring it, for loaders that read binary
+    // files. Tangents are computed at upload as for any mesh. A mesh that
+    // already has primitives keeps them and answers true; more than
+    // kMaxVertices vertices or no whole triangle answer false.
+    bool SetTriangles(const Vertex* vertices, uint vertexCount, const ushort* indices, uint indexCount);
     // Draws the mesh with the material's parameters for the technique;
     // returns the primitives drawn. Uploads the CPU data on the first call.
     // The inside-out flag is accepted for the callers' sake and not used.

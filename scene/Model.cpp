@@ -1,5 +1,6 @@
 #include "scene/Model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/File.h"
@@ -47,6 +48,8 @@ void Model::CopyLimbViews() {
         view = LimbView();
         view.mMesh = mLimbs[i]->mMesh;
         view.mMaterial = mLimbs[i]->mMaterial;
+        view.mPlaced = mLimbs[i]->mHasTransform;
+        view.mTransform = mLimbs[i]->mTransform;
     }
     mLimbViewsVersion = mLimbsVersion.load(std::memory_order_relaxed);
 }
@@ -60,15 +63,35 @@ inline uint Model::CullLimbs(const CullParams& params) {
         LimbView& view = GetLimbView(i);
         view.mTechniqueMask = 0;
         if (!view.mMesh || !view.mMaterial || !params.mFrustum) continue;
-        if (!params.mFrustum->IsVisible(view.mMesh->GetCullBounds(), mAbsolutePosition,
-                                        mAbsoluteRotation, mAbsoluteScale))
-            continue;
+        if (!IsLimbInView(view, params)) continue;
         view.mTechniqueMask = view.mMaterial->GetTechniqueMask();
         if (view.mTechniqueMask == 0) continue;
         mask |= view.mTechniqueMask;
         mVisibility = 2;
     }
     return mask;
+}
+
+// A placed limb's box is carried into the world corner by corner through the
+// limb's whole matrix, so the frustum sees the box the limb really occupies
+// wherever the model places, turns and scales it.
+bool Model::IsLimbInView(LimbView& view, const CullParams& params) {
+    Bounds& bounds = view.mMesh->GetCullBounds();
+    if (!view.mPlaced)
+        return params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
+    if (!bounds.valid) return false;
+    view.mWorld = Matrix44::Product(mMatrix, view.mTransform);
+    const float* m = view.mWorld.m;
+    Vector3f min, max;
+    for (uint corner = 0; corner < 8; ++corner) {
+        Vector3f p((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                   (corner & 4) ? bounds.max.z : bounds.min.z);
+        Vector3f q(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+        min = corner == 0 ? q : Vector3f(std::min(min.x, q.x), std::min(min.y, q.y), std::min(min.z, q.z));
+        max = corner == 0 ? q : Vector3f(std::max(max.x, q.x), std::max(max.y, q.y), std::max(max.z, q.z));
+    }
+    return params.mFrustum->IsVisible(min, max);
 }
 
 void Model::GetLimbs(Array<const Limb*>& limbs) const {
@@ -81,14 +104,25 @@ uint Model::OnDraw(IGraphics* graphics, const ITechnique* technique, bool inside
     uint bit = technique->GetMask();
     if ((bit & mTechniqueMask) == 0) return 0;
     uint triangles = 0;
-    graphics->SetNormalize(IsScaled(mAbsoluteScale));
-    graphics->SetModelMatrix(mMatrix);
+    // The model's own matrix is set before the first limb at its origin and
+    // again only after a placed limb, which carries its own (and may scale,
+    // so normals are renormalised for it).
+    bool modelMatrixSet = false;
     // The views are those this frame's cull made: the limbs culled are the
     // limbs drawn.
     for (uint i = 0; i < mLimbViewCount; ++i) {
         const LimbView& view = GetLimbView(i);
-        if (view.mTechniqueMask & bit)
-            triangles += view.mMesh->Draw(graphics, view.mMaterial, technique, insideOut);
+        if ((view.mTechniqueMask & bit) == 0) continue;
+        if (view.mPlaced) {
+            graphics->SetNormalize(true);
+            graphics->SetModelMatrix(view.mWorld);
+            modelMatrixSet = false;
+        } else if (!modelMatrixSet) {
+            graphics->SetNormalize(IsScaled(mAbsoluteScale));
+            graphics->SetModelMatrix(mMatrix);
+            modelMatrixSet = true;
+        }
+        triangles += view.mMesh->Draw(graphics, view.mMaterial, technique, insideOut);
     }
     return triangles;
 }
@@ -125,7 +159,10 @@ bool Model::Load(const String& path) {
     if (!level.IsAllowed()) return false;
     Memory file;
     if (!file.Load(path.GetBuffer())) return false;
-    if (!LoadFromMemory(file.GetBuffer(), file.GetSize(), GetExtension(path))) return false;
+    mLoadingPath = path;
+    bool loaded = LoadFromMemory(file.GetBuffer(), file.GetSize(), GetExtension(path));
+    mLoadingPath.Clear();
+    if (!loaded) return false;
     mSource = path;
     return true;
 }
@@ -163,14 +200,31 @@ void Model::ReadLimb(const TreeNode& node) {
     }
     if (!mesh || !material) return;
     Thread::ScopedLock hold(mLimbs);
-    Limb* limb = mLimbs.Find(node.mValue);
+    Limb& limb = FindOrAddLimb(node.mValue);
+    limb.mMesh = mesh;
+    limb.mMaterial = material;
+    mLimbsVersion.fetch_add(1, std::memory_order_release);
+}
+
+void Model::AddLimb(const String& name, Mesh* mesh, IMaterial* material, const Matrix44& transform) {
+    if (!mesh || !material) return;
+    Thread::ScopedLock hold(mLimbs);
+    Limb& limb = FindOrAddLimb(name);
+    limb.mMesh = mesh;
+    limb.mMaterial = material;
+    limb.mTransform = transform;
+    limb.mHasTransform = true;
+    mLimbsVersion.fetch_add(1, std::memory_order_release);
+}
+
+// Called with the limbs' lock held.
+Model::Limb& Model::FindOrAddLimb(const String& name) {
+    Limb* limb = mLimbs.Find(name);
     if (!limb) {
-        limb = new Limb(node.mValue);
+        limb = new Limb(name);
         mLimbs.Add(limb);
     }
-    limb->mMesh = mesh;
-    limb->mMaterial = material;
-    mLimbsVersion.fetch_add(1, std::memory_order_release);
+    return *limb;
 }
 
 }  // namespace Qx::Scene

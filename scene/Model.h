@@ -29,6 +29,11 @@ public:
         String mName;
         Mesh* mMesh = nullptr;
         IMaterial* mMaterial = nullptr;
+        // Where the limb sits inside the model: imported files place one mesh
+        // at several nodes, each a limb of its own. Limbs read from documents
+        // sit at the model's origin.
+        Matrix44 mTransform;
+        bool mHasTransform = false;
     };
 
     const char* GetTypeName() const override { return "Model"; }
@@ -45,6 +50,12 @@ public:
     // Reads "Limb" entries, at the top or inside "Model" sections; any other
     // section goes to the core.
     bool ReadLimbs(const TreeNode& node);
+    // Adds (or replaces) a limb drawn with `transform` applied inside the
+    // model; for loaders that build limbs without a document.
+    void AddLimb(const String& name, Mesh* mesh, IMaterial* material, const Matrix44& transform);
+    // The path of the file Load is reading, for loaders that need the files
+    // beside it (textures, material libraries); empty otherwise.
+    const String& GetLoadingPath() const { return mLoadingPath; }
 
     // The limbs, appended under the object's lock; limbs are never removed,
     // so the pointers stay valid as long as the model.
@@ -67,9 +78,16 @@ private:
         Mesh* mMesh = nullptr;
         IMaterial* mMaterial = nullptr;
         uint mTechniqueMask = 0;
+        // For limbs placed inside the model: the limb's transform and its
+        // world matrix for this frame.
+        bool mPlaced = false;
+        Matrix44 mTransform;
+        Matrix44 mWorld;
     };
 
     void ReadLimb(const TreeNode& node);
+    Limb& FindOrAddLimb(const String& name);
+    bool IsLimbInView(LimbView& view, const CullParams& params);
     uint CullLimbs(const CullParams& params);
     // Copies the limbs into the views (when a script changed them since).
     void CopyLimbViews();
@@ -94,6 +112,7 @@ private:
     // thread may add limbs while the main thread draws.
     mutable NamedPointerArray<Limb> mLimbs;
     String mSource;
+    String mLoadingPath;
 };
 
 }  // namespace Scene

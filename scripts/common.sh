@@ -20,6 +20,7 @@ QX_PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   libembree-dev libcli11-dev
+  libassimp-dev assimp-testmodels
   xvfb xauth xdotool x11-apps imagemagick
   ccache
 )

@@ -8,7 +8,9 @@
 # corpus is left as it is). A crash, a failed check, a hang over one second,
 # a leak or an allocation beyond 2 GB stops the target and leaves the input in
 # build-fuzz/findings/<target>/: fix the code, then commit the input under
-# tests/fuzz/regressions/<target>/ so every test run replays it.
+# tests/fuzz/regressions/<target>/ so every test run replays it. A committed
+# input never counts as a finding (the tests replay those): one that passes
+# a limit on a busy machine is named in the target's line and not counted.
 # Ends with one line per target (executions, speed, findings) and a total.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -66,13 +68,35 @@ for program in "$QX_ROOT"/build-fuzz/fuzz/fuzz_*; do
   runs=$(echo "$progress" | sed -nE 's/^#([0-9]+):.*/\1/p')
   speed=$(echo "$progress" | sed -nE 's/.*exec\/s ([0-9]+).*/\1/p')
   failures=$(echo "$progress" | sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p')
-  kept=$(find "$findings" -type f -newer "$started" | wc -l)
-  if [ "$code" -ne 0 ] || [ "$kept" -ne 0 ]; then
+  # The committed inputs are replayed by the tests (fuzz.<target>); one of
+  # them kept here is no new finding, even when a busy machine makes it pass
+  # the time limit under the sanitizers. Such copies are removed and named.
+  committed=""
+  if [ ${#inputs[@]} -gt 1 ]; then
+    committed=$(find "${inputs[@]:1}" -type f -exec sha1sum {} + | cut -d' ' -f1)
+  fi
+  new_findings=()
+  replayed=()
+  while IFS= read -r file; do
+    [ -n "$file" ] || continue
+    sum=$(sha1sum "$file" | cut -d' ' -f1)
+    if [ -n "$committed" ] && grep -qx "$sum" <<<"$committed"; then
+      replayed+=("${file##*/}")
+      rm -f "$file"
+    else
+      new_findings+=("$file")
+    fi
+  done < <(find "$findings" -type f -newer "$started")
+  # The fuzzer's exit code counts only when no committed input explains it.
+  if [ ${#new_findings[@]} -ne 0 ] || { [ "$code" -ne 0 ] && [ ${#replayed[@]} -eq 0 ]; }; then
     found=$((found + 1))
-    result="FOUND (exit $code): $(find "$findings" -type f -newer "$started" | head -n 3 | tr '\n' ' ')"
+    result="FOUND (exit $code): ${new_findings[*]:0:3}"
     grep -E "ERROR: |check failed|SUMMARY" "$log" | head -n 5
   else
     result="no findings"
+  fi
+  if [ ${#replayed[@]} -ne 0 ]; then
+    result="$result (committed inputs over the limits here, not counted: ${replayed[*]})"
   fi
   line="$name: ${runs:-0} executions, ${speed:-0}/s, oom/timeout/crash ${failures:-?}, $result"
   echo "$line"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "import/AssimpModelLoader.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/occlusion/ComparisonPicture.h"
 #include "tools/occlusion/EngineClock.h"
@@ -104,6 +105,8 @@ int Run(OcclusionOptions options) {
 int main(int argc, char** argv) {
     using Qx::Occlusion::OcclusionOptions;
     const OcclusionOptions::Program program = OcclusionOptions::Program::Quality;
+    // Model files of other formats load through Assimp, like the engine's own.
+    Qx::Import::RegisterImportedModelLoader();
     OcclusionOptions options;
     std::string error;
     const bool parsed = options.Parse(program, {argv + 1, argv + argc}, error);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "import/AssimpModelLoader.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/occlusion/EngineClock.h"
 #include "tools/occlusion/OcclusionOptions.h"
@@ -90,6 +91,8 @@ int Run(OcclusionOptions options) {
 int main(int argc, char** argv) {
     using Qx::Occlusion::OcclusionOptions;
     const OcclusionOptions::Program program = OcclusionOptions::Program::Reference;
+    // Model files of other formats load through Assimp, like the engine's own.
+    Qx::Import::RegisterImportedModelLoader();
     OcclusionOptions options;
     std::string error;
     const bool parsed = options.Parse(program, {argv + 1, argv + argc}, error);

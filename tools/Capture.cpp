@@ -32,6 +32,8 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameTimes.h"
 #include "tools/cli/CommandLine.h"
+#include "import/AssimpModelLoader.h"
+#include "viewer/StageLoader.h"
 
 namespace Qx {
 namespace {
@@ -89,6 +91,8 @@ public:
 private:
     bool ResolvePaths(std::string& error);
     bool OpenDocument(std::string& error);
+    bool OpenModel(std::string& error);
+    bool CheckWindow(std::string& error);
     void PrepareMeasurements();
     bool ForceSize(std::string& error);
     bool Resize(const Vector2i& size, std::string& error);
@@ -113,6 +117,8 @@ private:
     TestApp mApp;
     CaptureResult mResult;
     bool mStopped = false;
+    // The model's triangles, every instance counted (with --model).
+    uint64_t mModelTriangles = 0;
 };
 
 int CaptureRun::Execute() {
@@ -135,7 +141,7 @@ int CaptureRun::Execute() {
 // moves into the document's folder.
 bool CaptureRun::ResolvePaths(std::string& error) {
     std::error_code failure;
-    mDocument = fs::absolute(mOptions.mDocument, failure);
+    if (!mOptions.mDocument.empty()) mDocument = fs::absolute(mOptions.mDocument, failure);
     if (!failure && !mOptions.mResources.empty())
         mResources = fs::absolute(mOptions.mResources, failure);
     if (!failure && !mOptions.mOutput.empty()) mOutput = fs::absolute(mOptions.mOutput, failure);
@@ -148,6 +154,7 @@ bool CaptureRun::ResolvePaths(std::string& error) {
 // folder, so the relative paths inside it resolve as they do for the
 // demonstration in its resource folder.
 bool CaptureRun::OpenDocument(std::string& error) {
+    if (!mOptions.mModel.empty()) return OpenModel(error);
     if (!fs::is_regular_file(mDocument) || !FileExists(mDocument.c_str())) {
         error = "cannot read the document '" + mOptions.mDocument + "'";
         return false;
@@ -164,6 +171,33 @@ bool CaptureRun::OpenDocument(std::string& error) {
         error = "cannot read the document '" + mOptions.mDocument + "'";
         return false;
     }
+    return CheckWindow(error);
+}
+
+// A model file goes on the viewer's stage, framed as qx_view frames it; the
+// engine's resources are found from the tool's own location.
+bool CaptureRun::OpenModel(std::string& error) {
+    const std::string resources = Viewer::FindEngineResources();
+    if (resources.empty()) {
+        error = "cannot find the engine's resources from the program's location";
+        return false;
+    }
+    Viewer::PreparedModel prepared;
+    if (!Viewer::PrepareModel(mOptions.mModel, prepared, error)) {
+        error = "refused the model '" + mOptions.mModel + "': " + error;
+        return false;
+    }
+    TestApp::SetMode(mOptions.mMode);
+    Import::BuildReport report;
+    if (!Viewer::OpenStage(mApp, resources, prepared, report, error)) {
+        error = "cannot show the model '" + mOptions.mModel + "': " + error;
+        return false;
+    }
+    mModelTriangles = report.mTriangles;
+    return CheckWindow(error);
+}
+
+bool CaptureRun::CheckWindow(std::string& error) {
     IWindow* window = mApp.GetCore()->GetWindow();
     if (!window || window->GetStyle() == IWindow::Undefined) {
         error = "the document opened no window (it needs a \"Window\" section; the log.txt "
@@ -277,7 +311,11 @@ bool CaptureRun::WriteFiles(std::string& error) {
 }
 
 void CaptureRun::Report() const {
-    std::printf("Document: %s\n", mDocument.c_str());
+    if (mOptions.mModel.empty())
+        std::printf("Document: %s\n", mDocument.c_str());
+    else
+        std::printf("Model: %s (%llu triangles)\n", mOptions.mModel.c_str(),
+                    (unsigned long long)mModelTriangles);
     std::printf("Window: %d x %d\n", mResult.mSize.x, mResult.mSize.y);
     std::printf("Mode: %d (%s)\n", int(mOptions.mMode), TestApp::GetModeText(mOptions.mMode));
     std::printf("Frames: %u\n", mOptions.mFrames);
@@ -400,6 +438,8 @@ int main(int argc, char** argv) {
     if (!Qx::System::CanOpenWindows()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Installed before the engine objects exist: they read the clock when made.
     Qx::Time::SetSource(&Qx::SteppedMilliseconds);
+    // Model files of other formats load through Assimp, like the engine's own.
+    Qx::Import::RegisterImportedModelLoader();
     Qx::CaptureRun run(options);
     return run.Execute();
 }

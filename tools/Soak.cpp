@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "import/AssimpModelLoader.h"
 #include "app/TestApp.h"
 #include "foundation/File.h"
 #include "foundation/Time.h"
@@ -335,6 +336,8 @@ bool SoakRun::WriteFiles() {
 }  // namespace Qx
 
 int main(int argc, char** argv) {
+    // Model files of other formats load through Assimp, like the engine's own.
+    Qx::Import::RegisterImportedModelLoader();
     Qx::SoakOptions options;
     std::string error;
     const bool parsed = options.Parse({argv + 1, argv + argc}, error);

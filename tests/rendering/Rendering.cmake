@@ -21,7 +21,7 @@ qx_add_test_suite(qx_rendering_tests rendering qx_image_compare_support)
 # tests with QX_UPDATE_REFERENCES=1 to rewrite the references.
 set(QX_RENDERING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/rendering)
 function(qx_add_rendering_test name document)
-  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES;REFERENCE" "ARGS")
+  cmake_parse_arguments(PARSE_ARGV 2 scene "" "SIZE;MODE;FRAMES;TRIANGLES;REFERENCE;MODEL" "ARGS")
   if(NOT scene_REFERENCE)
     set(scene_REFERENCE ${name})
   endif()
@@ -29,7 +29,8 @@ function(qx_add_rendering_test name document)
   string(JOIN "|" extra ${scene_ARGS})
   add_test(NAME rendering.${name}
            COMMAND ${CMAKE_COMMAND}
-                   -DNAME=${name} -DDOCUMENT=${document} -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
+                   -DNAME=${name} -DDOCUMENT=${document} -DMODEL=${scene_MODEL}
+                   -DSIZE=${scene_SIZE} -DMODE=${scene_MODE}
                    -DFRAMES=${scene_FRAMES} -DTRIANGLES=${scene_TRIANGLES}
                    -DREFERENCE=${scene_REFERENCE} "-DEXTRA=${extra}"
                    -DCAPTURE=$<TARGET_FILE:qx_capture> -DCOMPARE=$<TARGET_FILE:qx_image_compare>
@@ -81,3 +82,11 @@ qx_add_rendering_test(box-high ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
                       SIZE 160x120 MODE 2 FRAMES 3 TRIANGLES 18 ARGS ${QX_RESOURCES_ARGS})
 qx_add_rendering_test(box-occlusion ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
                       SIZE 160x120 MODE 2 FRAMES 3 ARGS ${QX_RESOURCES_ARGS} --view occlusion)
+# A third-party model on the viewer's stage (qx_capture --model): the glTF
+# sample box, whose picture is embedded in its .glb, in mode 2. Its probes
+# hold the picture's colours on the box, the open floor and the darker floor
+# at the box's foot. The triangles are the box's 12, the floor's 2 and the
+# full-screen passes' 6.
+qx_add_rendering_test(model-box-high ""
+                      MODEL /usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb
+                      SIZE 320x240 MODE 2 FRAMES 12 TRIANGLES 20)

@@ -28,7 +28,13 @@ function(fail)
   message(FATAL_ERROR "${text}")
 endfunction()
 
-execute_process(COMMAND ${CAPTURE} --document ${DOCUMENT} --size ${SIZE} --mode ${MODE}
+# A model file goes on the viewer's stage instead of a document.
+if(NOT MODEL STREQUAL "")
+  set(source --model ${MODEL})
+else()
+  set(source --document ${DOCUMENT})
+endif()
+execute_process(COMMAND ${CAPTURE} ${source} --size ${SIZE} --mode ${MODE}
                         --frames ${FRAMES} --output ${actual} --record ${actual_record} ${extra}
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")

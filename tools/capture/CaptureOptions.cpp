@@ -31,10 +31,13 @@ void CaptureOptions::Describe(CLI::App& app) {
     app.description(
         "Loads a resource document as the demonstration does, renders frames and\n"
         "reports frame times, triangles and device calls per frame.");
-    app.add_option("--document", mDocument, "the resource document")
+    CLI::Option* document = app.add_option("--document", mDocument, "the resource document")
+                                ->type_name("PATH")
+                                ->check(NonEmpty());
+    app.add_option("--model", mModel, "a model file, framed on the viewer's stage as qx_view shows it")
         ->type_name("PATH")
-        ->required()
-        ->check(NonEmpty());
+        ->check(NonEmpty())
+        ->excludes(document);
     app.add_option("--resources", mResources,
                    "the working folder while it is read (default: the document's folder)")
         ->type_name("DIR")
@@ -106,7 +109,10 @@ bool CaptureOptions::Parse(const std::vector<std::string>& arguments, std::strin
     // As before CLI11: an option given twice keeps its last value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     Describe(app);
-    return CommandLine::Parse(app, arguments, mHelp, error);
+    if (!CommandLine::Parse(app, arguments, mHelp, error)) return false;
+    if (mHelp || !mDocument.empty() || !mModel.empty()) return true;
+    error = "--document is required (or --model)";
+    return false;
 }
 
 }  // namespace Qx

@@ -23,6 +23,8 @@ struct CaptureOptions {
     static constexpr unsigned kWarmUpFrames = 3;
 
     std::string mDocument;
+    // A model file shown on the viewer's stage instead of a document.
+    std::string mModel;
     // The working folder while the document is read; empty takes the
     // document's own folder.
     std::string mResources;
@@ -53,7 +55,7 @@ struct CaptureOptions {
 
     // Reads the arguments that follow the program name. False, with the
     // reason in `error`, for an unknown option, a missing or malformed value
-    // or a missing document.
+    // or neither a document nor a model.
     bool Parse(const std::vector<std::string>& arguments, std::string& error);
 
     // The help text, made from the options' own descriptions.

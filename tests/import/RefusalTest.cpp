@@ -1,0 +1,131 @@
+#include <dirent.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/import/ImportFixture.h"
+#include "tests/support/PeakMemory.h"
+
+namespace Qx {
+namespace {
+
+using ImportFixture::ImportBench;
+using ImportFixture::TestModel;
+
+std::vector<std::string> InvalidFiles() {
+    std::vector<std::string> files;
+    std::string folder = TestModel("invalid");
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return files;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        bool refused = name != "malformed2.obj";
+        if (name != "." && name != ".." && name != "readme.txt" && refused) files.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    return files;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Under 200 bytes, declaring two billion vertices.
+void WriteHugePly() {
+    Qx::Test::WriteFile("huge.ply", "ply\nformat ascii 1.0\nelement vertex 2000000000\nproperty float x\n"
+                                    "property float y\nproperty float z\nelement face 1\n"
+                                    "property list uchar int vertex_indices\nend_header\n0 0 0\n");
+}
+
+// Files that must be refused with a reason, leaving the model without limbs
+// and the test program's own memory as it was: the package's invalid files
+// (one declares 3.5e11 vertices in 309 bytes), a PLY header declaring two
+// billion vertices, an empty and a cut binary glTF, and a format the
+// importer does not read. The package's malformed2.obj only names a
+// material it lacks: its geometry is whole, and it loads with the default
+// material.
+TEST(HostileModelFiles, AreRefusedWithAReasonAndLeaveTheModelEmpty) {
+    ImportBench bench;  // its own folder, for the files written here
+    WriteHugePly();
+    Qx::Test::WriteFile("empty.glb", "");
+    std::string box = ReadBytes(TestModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"));
+    ASSERT_GT(box.size(), 100u);
+    Qx::Test::WriteFile("cut.glb", box.substr(0, box.size() / 3));
+    Qx::Test::WriteFile("model.qxz", "not a model");
+    std::vector<std::string> files = InvalidFiles();
+    EXPECT_GE(files.size(), 10u);
+    {
+        std::string error;
+        EXPECT_TRUE(Import::ImportModelFile(TestModel("invalid/malformed2.obj"), bench.NewModel(), error)) << error;
+    }
+    for (const char* written : {"huge.ply", "empty.glb", "cut.glb", "model.qxz"}) files.push_back(written);
+
+    Qx::Test::PeakMemory memory;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Scene::Model& model = bench.NewModel();
+        std::string error;
+        EXPECT_FALSE(Import::ImportModelFile(file, model, error));
+        EXPECT_FALSE(error.empty());
+        Array<const Scene::Model::Limb*> limbs;
+        model.GetLimbs(limbs);
+        EXPECT_EQ(limbs.GetCount(), 0u);
+    }
+    if (memory.IsAvailable()) EXPECT_LT(memory.Growth(), size_t(64) << 20);
+}
+
+// AddressSanitizer's allocator stops the process itself on an allocation it
+// cannot make, before the importer could report it: in that build the child
+// ends without an answer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kOutOfMemory = "stopped without an answer";
+#else
+constexpr const char* kOutOfMemory = "512 MB of memory";
+#endif
+
+// Each limit gives its own reason: a file that needs more time or memory
+// than allowed is stopped and named for it.
+TEST(HostileModelFiles, AreStoppedAtTheLimitsWithTheirReason) {
+    const std::string engine = TestModel("glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb");
+    const struct {
+        const char* name;
+        std::string file;
+        Import::ImportLimits limits;
+        const char* reason;
+    } cases[] = {
+        {"a thousandth of a second", engine, {0.001, 512ull << 20}, "took longer than"},
+        {"3.5e11 vertices declared", TestModel("invalid/OutOfMemory.off"), {}, kOutOfMemory},
+        {"2e9 vertices declared", "huge.ply", {}, kOutOfMemory},
+    };
+    ImportBench bench;
+    WriteHugePly();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(Import::ImportModelFile(c.file, bench.NewModel(), error, nullptr, c.limits));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+// Through the engine's registry, a document's "Source" names an imported
+// file like one of the engine's own, and a refusal is logged with the file.
+TEST(ImportedModelLoader, ServesDocumentSourcesAndLogsRefusals) {
+    Import::RegisterImportedModelLoader();
+    ImportBench bench;
+    Qx::Test::WriteFile("empty.obj", "");
+    const std::string box = TestModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
+    bench.Read("Scene\n{\nModel = Box\n{\nSource = " + box + "\n}\nModel = Empty\n{\nSource = empty.obj\n}\n}\n");
+    Array<const Scene::Model::Limb*> limbs;
+    bench.GetModel("Box")->GetLimbs(limbs);
+    EXPECT_EQ(limbs.GetCount(), 1u);
+    EXPECT_EQ(bench.GetModel("Box")->GetSource(), String(box.c_str()));
+    EXPECT_EQ(bench.GetModel("Empty")->GetSource(), String(""));
+    bool logged = false;
+    for (const std::string& line : bench.log.Lines())
+        logged |= line.find("[ERROR] Model 'empty.obj' refused: ") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
+}  // namespace Qx
