@@ -4,6 +4,7 @@
 // eighth repeat keeping its original name. Reading must stay linear in the
 // number of areas (a quadratic reader overruns the fuzzer's time limit),
 // then every repeated area is found by its name among its namesakes.
+#include <cstdint>
 #include <string>
 
 #include "foundation/TreeNode.h"
@@ -17,9 +18,10 @@ namespace {
 using Qx::TreeNode;
 using Qx::uint;
 
-// Enough that a reader comparing each new name with all the others takes
-// seconds, few enough for the memory the fuzzer allows.
-constexpr uint kMaxAreas = 40000;
+// A reader comparing each new name with all the others goes past the
+// fuzzer's one second here; a linear one stays well inside it, even with the
+// sanitizers on a busy machine (about 0.1 ms an area there).
+constexpr uint kMaxAreas = 6000;
 
 const TreeNode* FindChild(const TreeNode& node, const char* name) {
     for (uint i = 0; i < node.mChildren.GetCount(); ++i)
@@ -57,7 +59,7 @@ QX_FUZZ_TARGET(UIManyAreas) {
     const TreeNode& firstLayer = layout->mChildren[0];
     uint perCopy = layout->mChildren.GetCount() + firstLayer.mChildren.GetCount();
     uint count = uint(data[0]) << 8 | data[1];
-    if (count * perCopy > kMaxAreas) count = kMaxAreas / perCopy;
+    if (std::uint64_t(count) * perCopy > kMaxAreas) count = kMaxAreas / perCopy;
     if (count == 0) return 0;
 
     TreeNode ui;
