@@ -107,8 +107,9 @@ bool Core::ReadSection(const TreeNode& node) {
     } else if (name == "UI") {
         if (mUI && mGraphics) mUI->SerializeFrom(node);
     } else if (name == "Wait") {
+        // A negative wait is no wait: made unsigned it would sleep 49 days.
         int milliseconds = 0;
-        if (node.mValue >> milliseconds) Thread::Sleep(uint(milliseconds));
+        if (node.mValue >> milliseconds && milliseconds > 0) Thread::Sleep(uint(milliseconds));
     } else if (name == "Script") {
         GetScript(node.mValue)->SerializeFrom(node);
     } else if (name == "Material") {
