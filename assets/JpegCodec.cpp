@@ -98,6 +98,24 @@ bool ReadFirstRow(jpeg_decompress_struct& info, Memory& firstRow, uint stride) {
 // 256 MB holds a progressive picture of over 40 million RGB samples.
 constexpr long kMaxLibraryMemory = 256l << 20;
 
+// What a file may make the decoder produce, in samples (width x height x
+// components): the picture must be paid for by the file's size. Real
+// photographs, progressive ones included, take well over a bit per pixel,
+// a few samples per byte at most, and even flat pictures stay far below
+// kSamplesPerByte. A forged header on a few hundred bytes could otherwise
+// declare a picture whose coefficient buffer and pixels (both zeroed in full)
+// take seconds and hundreds of megabytes. Any picture up to kFreeSamples
+// (1024 x 1024 RGB) decodes whatever the file's size; beyond, a file of
+// under a few kilobytes is refused.
+constexpr unsigned long long kFreeSamples = 1024ull * 1024 * 3;
+constexpr unsigned long long kSamplesPerByte = 512;
+
+bool IsPaidFor(const jpeg_decompress_struct& info, uint fileSize) {
+    unsigned long long samples = static_cast<unsigned long long>(info.image_width) * info.image_height *
+                                 static_cast<unsigned long long>(info.num_components);
+    return samples <= kFreeSamples || samples <= kSamplesPerByte * fileSize;
+}
+
 // A library error jumps back here; this frame holds nothing that needs
 // destroying, the caller owns everything.
 bool ReadImage(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr& source,
@@ -110,6 +128,7 @@ bool ReadImage(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr
     // The header's size is checked before the library sizes its own buffers.
     if (!CodecOutput::IsWithinBound(info.image_width, info.image_height, info.num_components))
         return false;
+    if (!IsPaidFor(info, size)) return false;
     // The whole file is in memory, so a start that waits for more input means
     // the file ended before its first row could be produced.
     if (!jpeg_start_decompress(&info)) return false;

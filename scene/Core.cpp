@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/Log.h"
 #include "foundation/ScopedLock.h"
 #include "foundation/Time.h"
 #include "platform/IWindow.h"
@@ -17,12 +18,23 @@ namespace {
 std::atomic<Core*> gCurrentCore{nullptr};
 std::atomic<uint> gRunningScripts{0};
 
-// What a script thread is handed: the script and the nesting depth of the
-// document that started it, which the thread's own reading continues.
+// Scripts started by one document read outside any script, counting those
+// its scripts start in turn. Shared by the threads of that chain.
+struct ChainRuns {
+    std::atomic<uint> mStarted{0};
+};
+
+// What a script thread is handed: the script, the nesting depth of the
+// document that started it, which the thread's own reading continues, and
+// the count of its chain.
 struct ScriptRun {
     Script* mScript;
     uint mDepth;
+    std::shared_ptr<ChainRuns> mChain;
 };
+
+// The chain of the script this thread runs; none outside script threads.
+thread_local std::shared_ptr<ChainRuns> tChain;
 
 }  // namespace
 
@@ -107,8 +119,9 @@ bool Core::ReadSection(const TreeNode& node) {
     } else if (name == "UI") {
         if (mUI && mGraphics) mUI->SerializeFrom(node);
     } else if (name == "Wait") {
+        // A negative wait is no wait: made unsigned it would sleep 49 days.
         int milliseconds = 0;
-        if (node.mValue >> milliseconds) Thread::Sleep(uint(milliseconds));
+        if (node.mValue >> milliseconds && milliseconds > 0) Thread::Sleep(uint(milliseconds));
     } else if (name == "Script") {
         GetScript(node.mValue)->SerializeFrom(node);
     } else if (name == "Material") {
@@ -148,7 +161,18 @@ void Core::Execute(const String& name) {
     // A script that starts itself would otherwise start a new thread forever.
     DocumentDepth level(name);
     if (!level.IsAllowed()) return;
-    auto* run = new ScriptRun{script, DocumentDepth::GetCurrent()};
+    // The depth bounds a chain's length, not its breadth: a script executing
+    // itself twice would run 2^16 times.
+    std::shared_ptr<ChainRuns> chain = tChain ? tChain : std::make_shared<ChainRuns>();
+    uint started = chain->mStarted.fetch_add(1);
+    if (started >= kMaxChainedScripts) {
+        if (started == kMaxChainedScripts) {
+            Log("[WARNING] %s", String("More than %u scripts started from one document; '%s' is not run",
+                                       kMaxChainedScripts, name.GetBuffer()).GetBuffer());
+        }
+        return;
+    }
+    auto* run = new ScriptRun{script, DocumentDepth::GetCurrent(), chain};
     // Counted before the thread exists, so the destructor can never see zero
     // while a thread is about to start running against this core.
     Thread::Increment(&gRunningScripts);
@@ -164,10 +188,12 @@ void Core::Execute(const String& name) {
 void Core::ExecuteScript(void* argument) {
     std::unique_ptr<ScriptRun> run(static_cast<ScriptRun*>(argument));
     DocumentDepth::SetStart(run->mDepth);
+    tChain = run->mChain;
     if (Core* core = GetCurrent()) {
         Thread::ScopedLock hold(*run->mScript);
         core->SerializeFrom(run->mScript->GetDocument());
     }
+    tChain.reset();
     Thread::Decrement(&gRunningScripts);
 }
 

@@ -76,6 +76,9 @@ public:
     static Core* GetCurrent();
     // How many script threads are counted as running.
     static uint GetRunningScripts();
+    // The most scripts one document read outside any script may start,
+    // counting those they start in turn; later ones are not run.
+    static constexpr uint kMaxChainedScripts = 64;
 
 private:
     bool ReadSection(const TreeNode& node);

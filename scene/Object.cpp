@@ -17,6 +17,7 @@ Object::~Object() {
         mChildren[i] = nullptr;
     }
     mChildren.Clear();
+    mChildNames.Clear();
 }
 
 void Object::SetParent(IObject* parent) {
@@ -53,8 +54,7 @@ IObject* Object::FindChild(const String& name) const {
 }
 
 IObject* Object::FindChildUnlocked(const String& name) const {
-    for (uint i = 0; i < mChildren.GetCount(); ++i)
-        if (mChildren[i]->GetName() == name) return mChildren[i];
+    if (IObject* child = mChildNames.Find(name)) return child;
     for (uint i = 0; i < mChildrenBeingRead.GetCount(); ++i)
         if (mChildrenBeingRead[i]->GetName() == name) return mChildrenBeingRead[i];
     return nullptr;
@@ -154,13 +154,20 @@ void Object::AddChild(IObject* child) {
 
 void Object::JoinChild(IObject* child) {
     mChildren.Add(child);
+    mChildNames.Append(child->GetName(), child);
     mHasChildren.store(true, std::memory_order_release);
 }
 
 void Object::RemoveChild(IObject* child) {
     if (!child) return;
     Thread::ScopedLock hold(mChildren);
-    mChildren.Remove(child);
+    if (!mChildren.Remove(child) || mChildNames.Find(child->GetName()) != child) return;
+    // The next child of that name, if any, is found in its place.
+    IObject* next = nullptr;
+    for (uint i = 0; i < mChildren.GetCount() && !next; ++i) {
+        if (mChildren[i]->GetName() == child->GetName()) next = mChildren[i];
+    }
+    mChildNames.Replace(child->GetName(), next);
 }
 
 }  // namespace Qx::Scene

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/Array.h"
+#include "foundation/NameIndex.h"
 #include "foundation/PointerArray.h"
 #include "scene/IObject.h"
 
@@ -20,6 +21,7 @@ public:
     const char* GetTypeName() const override { return "Scene"; }
     uint GetVisibility() const override { return mVisibility; }
     const String& GetName() const override { return mName; }
+    // Only before the object joins a parent, which finds its children by name.
     void SetName(const String& name) override { mName = name; }
     void SetParent(IObject* parent) override;
     IObject* AddObject(const String& type, const String& name) override;
@@ -83,6 +85,9 @@ private:
     // New children whose sections are still being read, under the
     // child-list lock; their reader adds them to mChildren when done.
     Array<IObject*> mChildrenBeingRead;
+    // The first child of each name in mChildren, under the child-list lock:
+    // a section of many thousand objects reads in linear time.
+    NameIndex<IObject> mChildNames;
 
     // The caller holds the child-list lock.
     IObject* FindChildUnlocked(const String& name) const;

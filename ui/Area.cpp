@@ -1,5 +1,7 @@
 #include "ui/Area.h"
 
+#include <climits>
+
 #include "foundation/ScopedLock.h"
 #include "ui/Root.h"
 
@@ -50,9 +52,7 @@ Area* Area::FindAreaAt(const Vector2i& position) {
 
 Area* Area::FindArea(const String& name, bool recursive) {
     Thread::ScopedLock lock(mChildren);
-    for (uint i = 0; i < mChildren.GetCount(); ++i) {
-        if (mChildren[i]->mName == name) return mChildren[i];
-    }
+    if (Area* child = mChildNames.Find(name)) return child;
     if (!recursive) return nullptr;
     for (uint i = 0; i < mChildren.GetCount(); ++i) {
         if (Area* found = mChildren[i]->FindArea(name, true)) return found;
@@ -63,12 +63,12 @@ Area* Area::FindArea(const String& name, bool recursive) {
 Area* Area::AddArea(const String& typeName, const String& name, bool reuse) {
     Thread::ScopedLock lock(mChildren);
     if (reuse) {
-        for (uint i = 0; i < mChildren.GetCount(); ++i) {
-            if (mChildren[i]->mName == name) return mChildren[i];
-        }
+        if (Area* child = mChildNames.Find(name)) return child;
     }
     Area* child = mUI ? mUI->CreateArea(typeName, name, this) : nullptr;
-    if (child) mChildren.Add(child);
+    if (!child) return nullptr;
+    mChildren.Add(child);
+    mChildNames.Append(child->mName, child);
     return child;
 }
 
@@ -82,6 +82,7 @@ void Area::RemoveAllChildren() {
         if (mUI) mUI->ForgetArea(mChildren[i]);
     }
     mChildren.DeleteAll();
+    mChildNames.Clear();
 }
 
 void Area::BringToFront(Area* child) {
@@ -92,6 +93,7 @@ void Area::BringToFront(Area* child) {
             if (mChildren[i] != child) continue;
             mChildren.RemoveAt(i);
             mChildren.Add(child);
+            if (mChildNames.Find(child->mName) == child) mChildNames.Replace(child->mName, FirstChildNamed(child->mName));
             moved = true;
             break;
         }
@@ -100,6 +102,13 @@ void Area::BringToFront(Area* child) {
     // Climbing up takes the parents' locks, which must never be taken while
     // a child's lock is held.
     BringToFront();
+}
+
+Area* Area::FirstChildNamed(const String& name) const {
+    for (uint i = 0; i < mChildren.GetCount(); ++i) {
+        if (mChildren[i]->mName == name) return mChildren[i];
+    }
+    return nullptr;
 }
 
 void Area::BringToFront() {
@@ -116,6 +125,16 @@ void Area::SetLayer(int layer, bool markDirty) {
     mLayer = layer;
     OnLayerChanged();
     if (markDirty) SetDirty();
+}
+
+int Area::LayerAbove(int layer) {
+    uint order = uint(layer);
+    return order == UINT_MAX ? layer : int(order + 1);
+}
+
+int Area::StackBase(int layer, uint count) {
+    uint highest = UINT_MAX - (count ? count - 1 : 0);
+    return uint(layer) > highest ? int(highest) : layer;
 }
 
 uint Area::DrawTree() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NameIndex.h"
 #include "foundation/PointerArray.h"
 #include "foundation/String.h"
 #include "foundation/TreeNode.h"
@@ -85,6 +86,14 @@ public:
     void BringToFront(Area* child);
     void BringToFront();
     void SetLayer(int layer, bool markDirty);
+    // Queues draw in ascending layer order compared as unsigned numbers, so
+    // the layer drawn right above another is counted in that order; the top
+    // one (-1) has none above it and answers itself.
+    static int LayerAbove(int layer);
+    // The lowest layer of a widget whose parts draw on `count` layers upward
+    // from `layer`: near the top of the order the whole stack moves down, so
+    // its parts keep their order whatever layer a document gives.
+    static int StackBase(int layer, uint count);
     // Draws this area's frames and those below; returns triangles.
     uint DrawTree();
     void NotifyTextureChanged(const ITexture* texture);
@@ -96,6 +105,7 @@ public:
     bool SerializeTo(TreeNode& parent) const;
 
     const String& GetName() const { return mName; }
+    // Only before the area joins a parent, which finds its children by name.
     void SetName(const String& name) { mName = name; }
     Region& GetRegion() { return mRegion; }
     const Region& GetRegion() const { return mRegion; }
@@ -135,12 +145,17 @@ protected:
     // Guarded by its own lock, which const readers (writing the document)
     // take as well.
     mutable PointerArray<Area> mChildren;
+    // The first child of each name, kept with the children under their lock.
+    NameIndex<Area> mChildNames;
     int mLayer = 0;
     bool mSerializable = true;
 
 private:
     bool ReadCommonKey(const TreeNode& key, int& layer);
     void ReadChildArea(const TreeNode& key);
+    // A scan in order, under the children's lock, for when the child the
+    // index names moves behind its namesakes.
+    Area* FirstChildNamed(const String& name) const;
 };
 
 }  // namespace UI

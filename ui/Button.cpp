@@ -40,8 +40,9 @@ void Button::SetDirty() {
 void Button::OnTextureChanged(const ITexture* texture) { mBackground.OnTextureChanged(texture); }
 
 void Button::OnLayerChanged() {
-    mBackground.SetLayer(mLayer, false);
-    mLabel.SetLayer(mLayer + 1, false);
+    int base = StackBase(mLayer, 2);
+    mBackground.SetLayer(base, false);
+    mLabel.SetLayer(LayerAbove(base), false);
 }
 
 // The caption sits inside the face's border.

@@ -22,7 +22,7 @@ void EditableLabel::SetDirty() {
     if (mFocused) MarkSelection();
 }
 
-bool EditableLabel::IsSelectionQueue(const Queue& queue) const { return queue.Holds(nullptr, mLayer + 1); }
+bool EditableLabel::IsSelectionQueue(const Queue& queue) const { return queue.Holds(nullptr, LayerAbove(mLayer)); }
 
 void EditableLabel::ResetCaret() {
     mStart = 0;

@@ -36,7 +36,7 @@ public:
     void MoveCaret(uint position);
 
 private:
-    void MarkSelection() { MarkQueue(nullptr, mLayer + 1); }
+    void MarkSelection() { MarkQueue(nullptr, LayerAbove(mLayer)); }
     bool IsSelectionQueue(const Queue& queue) const;
     void FillSelection(Queue& queue);
     uint CaretAt(const Vector2i& position);

@@ -32,8 +32,10 @@ void Input::SetDirty() {
 void Input::OnTextureChanged(const ITexture* texture) { mBackground.OnTextureChanged(texture); }
 
 void Input::OnLayerChanged() {
-    mBackground.SetLayer(mLayer, false);
-    mEdit.SetLayer(mLayer + 1, false);
+    // The edit draws its selection on the layer above its text.
+    int base = StackBase(mLayer, 3);
+    mBackground.SetLayer(base, false);
+    mEdit.SetLayer(LayerAbove(base), false);
 }
 
 // The text sits inside the face's border.

@@ -82,9 +82,10 @@ void List::SetDirty() {
 void List::OnTextureChanged(const ITexture* texture) { mBackground.OnTextureChanged(texture); }
 
 void List::OnLayerChanged() {
-    mBackground.SetLayer(mLayer, false);
-    mArrow.SetLayer(mLayer, false);
-    mLabel.SetLayer(mLayer + 1, false);
+    int base = StackBase(mLayer, 2);
+    mBackground.SetLayer(base, false);
+    mArrow.SetLayer(base, false);
+    mLabel.SetLayer(LayerAbove(base), false);
 }
 
 // The arrow keeps its face's proportions at the inner height, at the right

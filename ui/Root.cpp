@@ -111,9 +111,7 @@ void Root::HandOverHandlers(Area& area) {
 
 Area* Root::FindArea(const String& name, bool recursive) {
     Thread::ScopedLock lock(mLayers);
-    for (uint i = 0; i < mLayers.GetCount(); ++i) {
-        if (mLayers[i]->GetName() == name) return mLayers[i];
-    }
+    if (Area* layer = mLayerNames.Find(name)) return layer;
     if (!recursive) return nullptr;
     for (uint i = 0; i < mLayers.GetCount(); ++i) {
         if (Area* found = mLayers[i]->FindArea(name, true)) return found;
@@ -124,22 +122,21 @@ Area* Root::FindArea(const String& name, bool recursive) {
 Area* Root::AddArea(const String& typeName, const String& name, bool reuse) {
     Thread::ScopedLock lock(mLayers);
     if (reuse) {
-        for (uint i = 0; i < mLayers.GetCount(); ++i) {
-            if (mLayers[i]->GetName() == name) return mLayers[i];
-        }
+        if (Area* layer = mLayerNames.Find(name)) return layer;
     }
     Area* layer = CreateArea(typeName, name, nullptr);
-    if (layer) mLayers.Add(layer);
+    if (!layer) return nullptr;
+    mLayers.Add(layer);
+    mLayerNames.Append(layer->GetName(), layer);
     return layer;
 }
 
 Skin* Root::GetSkin(const String& name) {
     Thread::ScopedLock lock(mSkins);
-    for (uint i = 0; i < mSkins.GetCount(); ++i) {
-        if (mSkins[i]->GetName() == name) return mSkins[i];
-    }
+    if (Skin* skin = mSkinNames.Find(name)) return skin;
     Skin* skin = new Skin(this, name);
     mSkins.Add(skin);
+    mSkinNames.Append(name, skin);
     return skin;
 }
 
@@ -157,6 +154,14 @@ void Root::BringToFront(Area* layer) {
         if (mLayers[i] != layer) continue;
         mLayers.RemoveAt(i);
         mLayers.Add(layer);
+        // Behind its namesakes now: the first of them is the one found.
+        if (mLayerNames.Find(layer->GetName()) == layer) {
+            for (uint j = 0; j < mLayers.GetCount(); ++j) {
+                if (mLayers[j]->GetName() != layer->GetName()) continue;
+                mLayerNames.Replace(layer->GetName(), mLayers[j]);
+                break;
+            }
+        }
         layer->SetDirty();
         return;
     }

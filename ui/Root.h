@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "foundation/Array.h"
+#include "foundation/NameIndex.h"
 #include "foundation/PointerArray.h"
 #include "foundation/String.h"
 #include "foundation/Vector2i.h"
@@ -158,6 +159,8 @@ private:
     Vector2i mSize;
     Array<AreaCreator> mCreators;
     mutable PointerArray<Area> mLayers;
+    // The first layer of each name, kept with the layers under their lock.
+    NameIndex<Area> mLayerNames;
     bool mForceUpdate = false;
     // Set from any thread that marks a queue dirty.
     std::atomic<bool> mNeedsRedraw{false};
@@ -166,6 +169,7 @@ private:
     Area* mPressed = nullptr;
     PointerArray<NamedHandler> mHandlers;
     mutable PointerArray<Skin> mSkins;
+    NameIndex<Skin> mSkinNames;
     Skin* mDefaultSkin = nullptr;
     IFont* mDefaultFont = nullptr;
     AnimatedFrame mTooltip;

@@ -8,12 +8,11 @@ namespace Qx::UI {
 
 Face* Skin::GetFace(const String& name, bool create) {
     Thread::ScopedLock lock(mFaces);
-    for (uint i = 0; i < mFaces.GetCount(); ++i) {
-        if (mFaces[i]->GetName() == name) return mFaces[i];
-    }
+    if (Face* face = mFaceNames.Find(name)) return face;
     if (!create) return nullptr;
     Face* face = new Face(name);
     mFaces.Add(face);
+    mFaceNames.Append(name, face);
     return face;
 }
 

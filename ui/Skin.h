@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NameIndex.h"
 #include "foundation/PointerArray.h"
 #include "foundation/String.h"
 #include "foundation/TreeNode.h"
@@ -46,6 +47,7 @@ private:
     bool mSerializable = true;
     ITexture* mTexture = nullptr;
     mutable PointerArray<Face> mFaces;
+    NameIndex<Face> mFaceNames;
 };
 
 }  // namespace UI

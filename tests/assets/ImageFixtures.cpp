@@ -152,7 +152,8 @@ std::string EncodeJpeg(const JpegPicture& picture) {
     info.input_components = picture.components;
     info.in_color_space = picture.colorSpace;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_set_quality(&info, picture.quality, TRUE);
+    if (picture.progressive) jpeg_simple_progression(&info);
     info.write_JFIF_header = picture.jfif ? TRUE : FALSE;
     // No chroma subsampling: every component keeps whole 8 x 8 blocks, so a
     // flat block decodes to its own colour.
@@ -174,8 +175,10 @@ std::string EncodeJpeg(const JpegPicture& picture) {
 }
 
 void SetJpegSize(std::string& jpeg, uint width, uint height) {
-    // Baseline frame header: FF C0, length (2), precision (1), height, width.
+    // Frame header: FF C0 (baseline) or FF C2 (progressive), length (2),
+    // precision (1), height, width.
     size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) frame = jpeg.find("\xFF\xC2");
     if (frame == std::string::npos) std::abort();
     PutBigEndian(jpeg, frame + 5, height, 2);
     PutBigEndian(jpeg, frame + 7, width, 2);

@@ -43,10 +43,14 @@ struct JpegPicture {
     // Without the JFIF marker an Exif marker may open the file instead.
     bool jfif = true;
     bool exif = false;
+    // Written as a progressive file (several scans) at this quality.
+    bool progressive = false;
+    int quality = 100;
 };
 
 std::string EncodeJpeg(const JpegPicture& picture);
-// Sets the height and width of an encoded JPEG's frame header.
+// Sets the height and width of an encoded JPEG's frame header (baseline or
+// progressive).
 void SetJpegSize(std::string& jpeg, uint width, uint height);
 
 // One Radiance pixel: mantissas and shared exponent.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,107 @@ TEST(JpegCodecTest, LongestSideWithinTheBoundDecodes) {
     EXPECT_EQ(image.GetWidth(), 16384u);
     ExpectRow(image, 15, 1, {255}, 0);
     ExpectRow(image, 0, 1, {0}, 0);
+}
+
+// A picture with a photograph's statistics: smooth shading across the
+// whole frame and, with `grain`, fine noise on top (a fixed sequence).
+Qx::Test::JpegPicture Photograph(uint width, uint height, int components, int grain) {
+    Qx::Test::JpegPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.components = components;
+    picture.colorSpace = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    picture.progressive = true;
+    picture.quality = 85;
+    uint noise = 12345;
+    for (uint y = 0; y < height; ++y)
+        for (uint x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c) {
+                double shade = 128 + 60 * std::sin(x * (0.004 + 0.002 * c)) * std::cos(y * 0.003) +
+                               40 * std::sin((x + y) * 0.0011);
+                noise = noise * 1664525u + 1013904223u;
+                int value = int(shade) + (grain ? int(noise >> 24) % (2 * grain + 1) - grain : 0);
+                picture.samples.push_back(byte(value < 0 ? 0 : value > 255 ? 255 : value));
+            }
+    return picture;
+}
+
+// The samples the library itself makes of a file, top row first.
+std::vector<byte> DecodedByTheLibrary(const std::string& jpeg) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    uint stride = info.output_width * uint(info.output_components);
+    std::vector<byte> samples(size_t(stride) * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = samples.data() + size_t(info.output_scanline) * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return samples;
+}
+
+// Large progressive pictures, well beyond what a file may declare for free,
+// decode to exactly the library's samples; so does a flat picture up to the
+// free size from a file of a few kilobytes.
+TEST(JpegCodecTest, RealPicturesDecodeExactlyWhateverTheirSize) {
+    struct Case {
+        const char* name;
+        Qx::Test::JpegPicture picture;
+    };
+    Qx::Test::JpegPicture flat = TwoHalves(3, JCS_RGB, {40, 80, 120}, {200, 10, 60}, 1024, 1024);
+    flat.progressive = true;
+    const Case cases[] = {
+        {"grainy colour, 1600 x 1200", Photograph(1600, 1200, 3, 12)},
+        {"smooth grey, 2048 x 2048", Photograph(2048, 2048, 1, 0)},
+        {"flat colour at the free size", flat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg = Qx::Test::EncodeJpeg(c.picture);
+        const std::vector<byte> expected = DecodedByTheLibrary(jpeg);
+        Image image;
+        ASSERT_TRUE(DecodeBytes(image, jpeg)) << jpeg.size() << " bytes";
+        ASSERT_EQ(image.GetWidth(), c.picture.width);
+        ASSERT_EQ(image.GetHeight(), c.picture.height);
+        size_t stride = size_t(c.picture.width) * uint(c.picture.components);
+        for (uint row = 0; row < c.picture.height; ++row) {
+            const byte* decoded = image.GetPixels() + size_t(c.picture.height - 1 - row) * stride;
+            ASSERT_EQ(std::memcmp(decoded, expected.data() + row * stride, stride), 0) << "row " << row;
+        }
+    }
+}
+
+// A few hundred bytes declaring a large progressive picture: the library
+// would zero a coefficient buffer for the whole picture (hundreds of
+// megabytes) and walk all of it before finding there is nothing to show.
+TEST(JpegCodecTest, TinyFilesDeclaringLargePicturesAreRefusedCheaply) {
+    Qx::Test::JpegPicture noise = Photograph(16, 16, 3, 120);
+    const std::string whole = Qx::Test::EncodeJpeg(noise);
+    const size_t scan = whole.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t scanData = scan + 2 + ((byte(whole[scan + 2]) << 8) | byte(whole[scan + 3]));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint width, height;
+    };
+    const Case cases[] = {
+        {"every scan", whole, 6000, 6000},
+        {"cut in the first scan", whole.substr(0, scanData + 8) + "\xFF\xD9", 6000, 6000},
+        {"just over the free size", whole, 1025, 1024},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 1024u);
+        Qx::Test::SetJpegSize(c.bytes, c.width, c.height);
+        Qx::Test::ExpectRefusedCheaply(c.bytes, kJfifHeader);
+    }
 }
 
 }  // namespace

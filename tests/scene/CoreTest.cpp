@@ -60,6 +60,7 @@ TEST(Core, SectionsGoToTheirReadersInDocumentOrder) {
             "Alpha = 1\n"
             "UI\n"
             "Wait = 2\n"
+            "Wait = -1\n"  // no wait at all, not 49 days
             "Scene\n"
             "window = second\n"
             "Scenegraph\n"

@@ -83,5 +83,18 @@ TEST(ThreadDocumentNesting, AScriptThatStartsItselfStopsAtTheBound) {
     EXPECT_EQ(bench.log.Lines(), Entries{kStopped});
 }
 
+// Each run starting two more: the nesting bound alone would allow 2^16
+// runs. The chain stops at its count and says so once.
+TEST(ThreadDocumentNesting, AScriptThatStartsItselfTwiceStopsAtTheChainsCount) {
+    SceneBench bench;
+    Qx::Test::WriteFile("twice.txt", "Tick = 1\nExecute = twice.txt\nExecute = twice.txt\n");
+    bench.Read("Execute = twice.txt\n");
+    ASSERT_TRUE(WaitForScripts());
+    EXPECT_EQ(Count(bench.journal.Entries(), "app section Tick 1"), long(Core::kMaxChainedScripts));
+    EXPECT_EQ(Count(bench.log.Lines(), "[WARNING] More than 64 scripts started from one document; "
+                                       "'twice.txt' is not run"),
+              1);
+}
+
 }  // namespace
 }  // namespace Qx

@@ -200,5 +200,27 @@ TEST_F(SceneObjectTest, ReparentingAndDeletionKeepChildListsConsistent) {
     EXPECT_EQ(mRoot.FindObject("Moved"), nullptr);
 }
 
+// Objects moved in under a name a child already has are found only after
+// it, in list order, and take its place when it leaves.
+TEST_F(SceneObjectTest, NamesakesAreFoundInListOrderAsTheyComeAndGo) {
+    Placeable* first = AddPlaceable(&mRoot, "Twin");
+    Placeable* a = AddPlaceable(&mRoot, "A");
+    Placeable* b = AddPlaceable(&mRoot, "B");
+    Placeable* second = AddPlaceable(a, "TWIN");
+    Placeable* third = AddPlaceable(b, "twin");
+    second->SetParent(&mRoot);
+    third->SetParent(&mRoot);
+    EXPECT_EQ(mRoot.FindObject("Twin"), first);
+    EXPECT_EQ(mRoot.AddObject("Placeable", "twin"), first);
+    third->SetParent(b);  // a later namesake leaving changes nothing
+    EXPECT_EQ(mRoot.FindObject("Twin"), first);
+    first->SetParent(a);
+    EXPECT_EQ(mRoot.FindObject("twin"), second);
+    delete second;
+    // No direct child has the name now: A's subtree comes before B's.
+    EXPECT_EQ(mRoot.FindObject("twin"), first);
+    EXPECT_EQ(b->FindObject("TWIN"), third);
+}
+
 }  // namespace
 }  // namespace Qx::Scene

@@ -2,9 +2,15 @@
 // keys every area reads and writes.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "tests/ui/UIFixture.h"
+#include "ui/Button.h"
 #include "ui/Frame.h"
 #include "ui/Highlight.h"
+#include "ui/Input.h"
+#include "ui/List.h"
 
 namespace Qx::Test {
 namespace {
@@ -101,6 +107,43 @@ TEST_F(AreaTest, ChangingTheLayerMarksOldAndNewQueues) {
     EXPECT_EQ(main.GetQueue(1)->mLayer, 3u);
     EXPECT_TRUE(main.GetQueue(1)->mDirty);
     EXPECT_EQ(Find("Panel")->GetLayer(), 3);
+}
+
+// Widgets drawing on several layers stack them upward in the queues'
+// (unsigned) order from any layer a document gives: the caption, the edit
+// and its selection stay above the background, also at the extremes, where
+// counting upward would overflow or wrap to the bottom.
+TEST_F(AreaTest, WidgetPartsStayAboveTheirBackgroundAtEveryLayer) {
+    struct Case {
+        const char* layer;
+        int background;  // where the background lands
+    };
+    const Case cases[] = {
+        {"0", 0},          {"7", 7},       {"-2147483648", INT_MIN}, {"2147483647", INT_MAX},
+        {"-3", -3},        {"-2", -2},     {"-1", -2},
+    };
+    auto order = [](int layer) { return uint(layer); };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.layer);
+        std::string layer = std::string("Layer = ") + test.layer + "\n";
+        Load("Layout\n{\nFrame = Stack\n{\nButton = B\n{\n" + layer + "}\nCheckbox = C\n{\n" + layer +
+             "}\nList = L\n{\n" + layer + "}\nInput = I\n{\n" + layer + "}\n}\n}\n");
+        for (const char* name : {"B", "C"}) {
+            auto& button = Get<UI::Button>(name);
+            EXPECT_EQ(button.GetLayer(), std::stoi(test.layer));
+            EXPECT_EQ(button.GetBackground().GetLayer(), test.background);
+            EXPECT_EQ(order(button.GetLabel().GetLayer()), order(test.background) + 1) << name;
+        }
+        auto& list = Get<UI::List>("L");
+        EXPECT_EQ(list.GetBackground().GetLayer(), test.background);
+        EXPECT_EQ(order(list.GetLabel().GetLayer()), order(test.background) + 1);
+        // Three layers: near the top the input's stack starts one lower.
+        auto& input = Get<UI::Input>("I");
+        uint base = order(input.GetBackground().GetLayer());
+        EXPECT_LE(base, order(std::stoi(test.layer)));
+        EXPECT_EQ(order(input.GetEdit().GetLayer()), base + 1);
+        EXPECT_LT(order(input.GetEdit().GetLayer()), order(UI::Area::LayerAbove(input.GetEdit().GetLayer())));
+    }
 }
 
 // Removed areas leave no reference behind in the root.

@@ -54,6 +54,31 @@ TEST_F(UITest, LayoutEntriesReuseLayersByName) {
     EXPECT_EQ(main->GetRegion().mPixels.mTop, 7);
 }
 
+// Lookups by name find the first area of that name in list order, also
+// when areas share a name and bringing one to the front reorders them.
+TEST_F(UITest, NamesFindTheFirstInOrderAmongNamesakes) {
+    Load("Layout\n{\nFrame = Main\n{\nArea = Child\n{\n}\n}\n}\n");
+    UI::Area* main = Find("Main");
+    ASSERT_NE(main, nullptr);
+    UI::Area* layers[] = {main, mUI.AddArea("Frame", "MAIN", false), mUI.AddArea("Frame", "main", false)};
+    UI::Area* children[] = {Find("Child"), main->AddArea("Area", "child", false), main->AddArea("Area", "CHILD", false)};
+    EXPECT_EQ(mUI.FindArea("main", false), layers[0]);
+    EXPECT_EQ(main->FindArea("child", false), children[0]);
+    EXPECT_EQ(mUI.AddArea("Label", "Main", true), layers[0]);
+    EXPECT_EQ(main->AddArea("Label", "Child", true), children[0]);
+
+    mUI.BringToFront(layers[0]);
+    main->BringToFront(children[0]);
+    EXPECT_EQ(mUI.FindArea("Main", false), layers[1]);
+    EXPECT_EQ(main->FindArea("Child", false), children[1]);
+    // Another namesake moving leaves the first where it is.
+    mUI.BringToFront(layers[2]);
+    EXPECT_EQ(mUI.FindArea("Main", false), layers[1]);
+    main->RemoveAllChildren();
+    EXPECT_EQ(main->FindArea("Child", false), nullptr);
+    EXPECT_EQ(main->AddArea("Area", "Child", true)->GetParent(), main);
+}
+
 TEST_F(UITest, NothingSerializableWritesNoSection) {
     Load("Serializable = false\n" + TestSkin() + "Layout\n{\nFrame = Main\n{\n}\n}\n");
     EXPECT_EQ(Written(mUI), "");
