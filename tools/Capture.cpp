@@ -187,7 +187,7 @@ bool CaptureRun::OpenModel(std::string& error) {
         error = "refused the model '" + mOptions.mModel + "': " + error;
         return false;
     }
-    TestApp::SetMode(mOptions.mMode);
+    mApp.SetMode(mOptions.mMode);
     Import::BuildReport report;
     if (!Viewer::OpenStage(mApp, resources, prepared, report, error)) {
         error = "cannot show the model '" + mOptions.mModel + "': " + error;
