@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+
+#include "render/GLShader.h"
+
+// The memory the program asks for, counted while a test holds the counter
+// armed: an expansion that rebuilds the whole source for each marker asks for
+// far more than its input and output, whatever the machine's speed.
+namespace {
+
+thread_local bool gCounting = false;
+thread_local size_t gRequested = 0;
+
+}  // namespace
+
+void* operator new(size_t size) {
+    if (gCounting) gRequested += size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace Qx::Test {
+namespace {
+
+using OpenGL::GLShader;
+
+// The expansion as it first was, rebuilding the source after each block: kept
+// here as the reference the one-pass expansion must match byte for byte.
+bool ExpandByRebuilding(const std::string& code, uint lights, std::string& text) {
+    std::string source = code;
+    size_t start = 0;
+    for (;;) {
+        size_t marker = source.find(GLShader::kLightMarker, start);
+        if (marker == std::string::npos) break;
+        size_t open = std::string::npos;
+        size_t close = std::string::npos;
+        int depth = 0;
+        for (size_t i = marker; i < source.size() && close == std::string::npos; ++i) {
+            if (source[i] == '{') {
+                if (++depth == 1 && open == std::string::npos) open = i;
+            } else if (source[i] == '}') {
+                if (--depth == 0 && open != std::string::npos) close = i;
+            }
+        }
+        if (close == std::string::npos) return false;
+        const std::string block = source.substr(open, close - open + 1);
+        std::string expanded = source.substr(0, open);
+        for (uint k = 0; k < lights; ++k) {
+            std::string copy = block;
+            const std::string index = "[" + std::to_string(k) + "]";
+            for (size_t at = 0; k > 0 && (at = copy.find("[0]", at)) != std::string::npos;
+                 at += index.size())
+                copy.replace(at, 3, index);
+            expanded += copy;
+        }
+        start = expanded.size();
+        source = expanded + source.substr(close + 1);
+    }
+    text = source;
+    return true;
+}
+
+// "ok:<text>" or "refused", so one comparison covers both outcomes.
+std::string Outcome(const std::string& code, uint lights, bool reference) {
+    std::string text;
+    bool ok = false;
+    if (reference) {
+        ok = ExpandByRebuilding(code, lights, text);
+    } else {
+        String source;
+        String expanded;
+        if (!source.Assign(code.data(), uint(code.size()))) return "unassignable";
+        ok = GLShader::ExpandLights(source, lights, expanded);
+        if (ok) text.assign(expanded.GetBuffer(), expanded.GetLength());
+    }
+    return ok ? "ok:" + text : "refused";
+}
+
+const std::string kMarker = GLShader::kLightMarker;
+
+TEST(GLShaderExpansionOracle, MatchesTheRebuildingExpansionOnMarkerCases) {
+    const std::string cases[] = {
+        "",
+        "no marker {[0]}",
+        kMarker,
+        kMarker + "{}",
+        kMarker + "{[0]}" + kMarker + "{[0][0]}",
+        // A marker inside a block is copied, not expanded.
+        kMarker + "{ " + kMarker + " {[0]} }",
+        // Markers before the brace share the block.
+        kMarker + " " + kMarker + " {a[0]}",
+        // A closing brace before the block drives the depth below zero.
+        kMarker + " } { [0] } }",
+        kMarker + " } { [0] } } {x}",
+        // With no light the two halves of a marker may meet around the block.
+        kMarker + " Qx_FOR_EACH_LI{[0]}GHT {b[0]}",
+        "[0" + kMarker + "{0]}[0]",
+        kMarker + "{[[0]0]]}",
+        kMarker + "{" + std::string("\0[0]\0", 5) + "}",
+        kMarker + "{ {} ",
+        "}{" + kMarker + "{}}{",
+    };
+    for (const std::string& code : cases)
+        for (uint lights : {0u, 1u, 2u, 8u, 12u})
+            EXPECT_EQ(Outcome(code, lights, false), Outcome(code, lights, true))
+                << "lights " << lights << " code '" << code << "'";
+}
+
+// Sources made of the pieces that matter to the expansion, in random order.
+TEST(GLShaderExpansionOracle, MatchesTheRebuildingExpansionOnMixedSources) {
+    const std::string pieces[] = {kMarker, "{", "}", "[0]", "[", "0", "]", "x", "\n", "Qx_FOR_"};
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 2000; ++round) {
+        std::string code;
+        int length = int(random() % 24);
+        for (int i = 0; i < length; ++i) code += pieces[random() % std::size(pieces)];
+        uint lights = uint(random() % 10);
+        ASSERT_EQ(Outcome(code, lights, false), Outcome(code, lights, true))
+            << "lights " << lights << " code '" << code << "'";
+    }
+}
+
+size_t RequestedBytes(const String& source, uint lights, size_t& outputLength) {
+    String text;
+    gRequested = 0;
+    gCounting = true;
+    bool ok = GLShader::ExpandLights(source, lights, text);
+    gCounting = false;
+    EXPECT_TRUE(ok);
+    outputLength = text.GetLength();
+    return gRequested;
+}
+
+// Many small blocks, as a hostile or generated source could hold: the memory
+// asked for stays within a few times what goes in and comes out, however
+// many markers there are.
+TEST(GLShaderExpansionCost, MemoryGrowsWithTheSourceNotWithMarkersTimesSource) {
+    for (uint markers : {100u, 2500u, 10000u}) {
+        std::string code;
+        for (uint i = 0; i < markers; ++i) code += kMarker + "{a[0];}\n";
+        String source;
+        ASSERT_TRUE(source.Assign(code.data(), uint(code.size())));
+        for (uint lights : {0u, 8u}) {
+            size_t output = 0;
+            size_t requested = RequestedBytes(source, lights, output);
+            EXPECT_LE(requested, 8 * (code.size() + output) + 4096)
+                << markers << " markers, " << lights << " lights";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Qx::Test
