@@ -83,26 +83,40 @@ void GLShader::Deactivate() const { Unbind(); }
 
 namespace {
 
+// Where an expansion's text goes: counted first, so the text is allocated
+// once at its final size (a large source would otherwise be copied again at
+// every doubling), then written.
+struct LengthCounter {
+    size_t mLength = 0;
+    void Append(std::string_view text) { mLength += text.size(); }
+};
+
+struct TextWriter {
+    std::string& mText;
+    void Append(std::string_view text) { mText.append(text); }
+};
+
 // The block with every "[0]" turned into the light's index: matches are taken
 // left to right without overlapping, and the inserted index is never searched
 // again, so "[0][0]" becomes "[2][2]" for the third light.
-void AppendLightCopies(std::string_view block, uint lights, std::string& out) {
+template <class Output>
+void AppendLightCopies(std::string_view block, uint lights, Output& out) {
     std::vector<size_t> zeros;
     for (size_t at = block.find("[0]"); at != std::string_view::npos; at = block.find("[0]", at + 3))
         zeros.push_back(at);
     for (uint k = 0; k < lights; ++k) {
         if (k == 0 || zeros.empty()) {
-            out.append(block);
+            out.Append(block);
             continue;
         }
         const std::string index = "[" + std::to_string(k) + "]";
         size_t copied = 0;
         for (size_t at : zeros) {
-            out.append(block, copied, at - copied);
-            out.append(index);
+            out.Append(block.substr(copied, at - copied));
+            out.Append(index);
             copied = at + 3;
         }
-        out.append(block, copied, std::string_view::npos);
+        out.Append(block.substr(copied));
     }
 }
 
@@ -121,30 +135,40 @@ void FindLightBlock(std::string_view source, size_t marker, size_t& open, size_t
     }
 }
 
-}  // namespace
-
-// One pass over the source: the text between blocks is appended once and each
-// block's copies once, so the work grows with the source and its output, not
-// with the number of markers times the source. The search for the next marker
-// resumes after the block just expanded, so a marker inside a block is copied
-// as it stands.
-bool GLShader::ExpandLights(const String& code, uint lights, String& text) {
-    const std::string_view source(code.GetBuffer(), code.GetLength());
-    std::string out;
-    out.reserve(source.size());
+// One pass over the source: the text between blocks is appended once and
+// each block's copies once, so the work grows with the source and its
+// output, not with the number of markers times the source. The search for
+// the next marker resumes after the block just expanded, so a marker inside
+// a block is copied as it stands.
+template <class Output>
+bool Expand(std::string_view source, uint lights, Output& out) {
     size_t copied = 0;
     for (;;) {
-        size_t marker = source.find(kLightMarker, copied);
+        size_t marker = source.find(GLShader::kLightMarker, copied);
         if (marker == std::string_view::npos) break;
         size_t open = 0;
         size_t close = 0;
         FindLightBlock(source, marker, open, close);
         if (close == std::string_view::npos) return false;
-        out.append(source, copied, open - copied);
+        out.Append(source.substr(copied, open - copied));
         AppendLightCopies(source.substr(open, close - open + 1), lights, out);
         copied = close + 1;
     }
-    out.append(source, copied, std::string_view::npos);
+    out.Append(source.substr(copied));
+    return true;
+}
+
+}  // namespace
+
+bool GLShader::ExpandLights(const String& code, uint lights, String& text) {
+    const std::string_view source(code.GetBuffer(), code.GetLength());
+    LengthCounter length;
+    // A text the engine's strings cannot hold is refused rather than cut.
+    if (!Expand(source, lights, length) || length.mLength >= 0xFFFFFFFFu) return false;
+    std::string out;
+    out.reserve(length.mLength);
+    TextWriter writer{out};
+    Expand(source, lights, writer);
     return text.Assign(out.data(), uint(out.size()));
 }
 
