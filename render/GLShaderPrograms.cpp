@@ -96,6 +96,14 @@ struct TextWriter {
     void Append(std::string_view text) { mText.append(text); }
 };
 
+struct BufferWriter {
+    char* mAt;
+    void Append(std::string_view text) {
+        std::memcpy(mAt, text.data(), text.size());
+        mAt += text.size();
+    }
+};
+
 // The block with every "[0]" turned into the light's index: matches are taken
 // left to right without overlapping, and the inserted index is never searched
 // again, so "[0][0]" becomes "[2][2]" for the third light.
@@ -165,11 +173,21 @@ bool GLShader::ExpandLights(const String& code, uint lights, String& text) {
     LengthCounter length;
     // A text the engine's strings cannot hold is refused rather than cut.
     if (!Expand(source, lights, length) || length.mLength >= 0xFFFFFFFFu) return false;
-    std::string out;
-    out.reserve(length.mLength);
-    TextWriter writer{out};
+    if (&text == &code || length.mLength == 0) {
+        std::string out;
+        out.reserve(length.mLength);
+        TextWriter writer{out};
+        Expand(source, lights, writer);
+        return text.Assign(out.data(), uint(out.size()));
+    }
+    // Written straight into the string's buffer, sized beforehand: the text
+    // is not copied again, and a string reused for the next expansion keeps
+    // its buffer. Assign then only sets the length, the bytes being in place.
+    text.Clear();
+    if (!text.Reserve(uint(length.mLength))) return false;
+    BufferWriter writer{text.GetBuffer()};
     Expand(source, lights, writer);
-    return text.Assign(out.data(), uint(out.size()));
+    return text.Assign(text.GetBuffer(), uint(length.mLength));
 }
 
 GLShader::DeviceObject& GLShader::VertexOf(uint index) {

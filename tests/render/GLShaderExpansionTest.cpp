@@ -115,6 +115,25 @@ TEST(GLShaderExpansionOracle, MatchesTheRebuildingExpansionOnMarkerCases) {
                 << "lights " << lights << " code '" << code << "'";
 }
 
+// The expansion may write over its own source, and over a string that held
+// a longer text before.
+TEST(GLShaderExpansionOracle, TheTargetMayBeTheSourceOrHoldOldText) {
+    const std::string code = kMarker + "{a[0];}\nb";
+    std::string reference;
+    ASSERT_TRUE(ExpandByRebuilding(code, 3, reference));
+    String text;
+    ASSERT_TRUE(text.Assign(code.data(), uint(code.size())));
+    ASSERT_TRUE(GLShader::ExpandLights(text, 3, text));
+    EXPECT_EQ(std::string(text.GetBuffer(), text.GetLength()), reference);
+
+    String source;
+    ASSERT_TRUE(source.Assign(code.data(), uint(code.size())));
+    String used;
+    used = std::string(500, 'x').c_str();
+    ASSERT_TRUE(GLShader::ExpandLights(source, 3, used));
+    EXPECT_EQ(std::string(used.GetBuffer(), used.GetLength()), reference);
+}
+
 // Sources made of the pieces that matter to the expansion, in random order.
 TEST(GLShaderExpansionOracle, MatchesTheRebuildingExpansionOnMixedSources) {
     const std::string pieces[] = {kMarker, "{", "}", "[0]", "[", "0", "]", "x", "\n", "Qx_FOR_"};
