@@ -12,6 +12,7 @@
 #include <string>
 
 #include "render/GLShader.h"
+#include "tests/render/GLShaderTestSources.h"
 
 namespace {
 
@@ -24,39 +25,6 @@ const std::string& Source(int markers) {
     if (source.empty()) {
         for (int i = 0; i < markers; ++i)
             source += "    // Qx_FOR_EACH_LIGHT\n    {\n        sum += gl_LightSource[0].diffuse.r;\n    }\n";
-    }
-    return source;
-}
-
-std::string RebuildingExpansion(const std::string& code, unsigned lights) {
-    std::string source = code;
-    size_t start = 0;
-    for (;;) {
-        size_t marker = source.find(Qx::OpenGL::GLShader::kLightMarker, start);
-        if (marker == std::string::npos) break;
-        size_t open = std::string::npos;
-        size_t close = std::string::npos;
-        int depth = 0;
-        for (size_t i = marker; i < source.size() && close == std::string::npos; ++i) {
-            if (source[i] == '{') {
-                if (++depth == 1 && open == std::string::npos) open = i;
-            } else if (source[i] == '}') {
-                if (--depth == 0 && open != std::string::npos) close = i;
-            }
-        }
-        if (close == std::string::npos) return std::string();
-        const std::string block = source.substr(open, close - open + 1);
-        std::string expanded = source.substr(0, open);
-        for (unsigned k = 0; k < lights; ++k) {
-            std::string copy = block;
-            const std::string index = "[" + std::to_string(k) + "]";
-            for (size_t at = 0; k > 0 && (at = copy.find("[0]", at)) != std::string::npos;
-                 at += index.size())
-                copy.replace(at, 3, index);
-            expanded += copy;
-        }
-        start = expanded.size();
-        source = expanded + source.substr(close + 1);
     }
     return source;
 }
@@ -88,8 +56,9 @@ void ExpandLightsRebuilding(benchmark::State& state) {
     const int markers = int(state.range(0));
     const std::string& text = Source(markers);
     for (auto _ : state) {
-        std::string expanded = RebuildingExpansion(text, kLights);
-        if (expanded.empty()) state.SkipWithError("the source was refused");
+        std::string expanded;
+        if (!Qx::Test::ExpandByRebuilding(text, kLights, expanded))
+            state.SkipWithError("the source was refused");
         benchmark::DoNotOptimize(expanded.size());
     }
     PerMarker(state, markers);

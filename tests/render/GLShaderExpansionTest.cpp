@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/GLShader.h"
+#include "tests/render/GLShaderTestSources.h"
 
 // The memory the program asks for, counted while a test holds the counter
 // armed: an expansion that rebuilds the whole source for each marker asks for
@@ -32,42 +33,6 @@ namespace Qx::Test {
 namespace {
 
 using OpenGL::GLShader;
-
-// The expansion as it first was, rebuilding the source after each block: kept
-// here as the reference the one-pass expansion must match byte for byte.
-bool ExpandByRebuilding(const std::string& code, uint lights, std::string& text) {
-    std::string source = code;
-    size_t start = 0;
-    for (;;) {
-        size_t marker = source.find(GLShader::kLightMarker, start);
-        if (marker == std::string::npos) break;
-        size_t open = std::string::npos;
-        size_t close = std::string::npos;
-        int depth = 0;
-        for (size_t i = marker; i < source.size() && close == std::string::npos; ++i) {
-            if (source[i] == '{') {
-                if (++depth == 1 && open == std::string::npos) open = i;
-            } else if (source[i] == '}') {
-                if (--depth == 0 && open != std::string::npos) close = i;
-            }
-        }
-        if (close == std::string::npos) return false;
-        const std::string block = source.substr(open, close - open + 1);
-        std::string expanded = source.substr(0, open);
-        for (uint k = 0; k < lights; ++k) {
-            std::string copy = block;
-            const std::string index = "[" + std::to_string(k) + "]";
-            for (size_t at = 0; k > 0 && (at = copy.find("[0]", at)) != std::string::npos;
-                 at += index.size())
-                copy.replace(at, 3, index);
-            expanded += copy;
-        }
-        start = expanded.size();
-        source = expanded + source.substr(close + 1);
-    }
-    text = source;
-    return true;
-}
 
 // "ok:<text>" or "refused", so one comparison covers both outcomes.
 std::string Outcome(const std::string& code, uint lights, bool reference) {

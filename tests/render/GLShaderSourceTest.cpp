@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/GLShaderSource.h"
+#include "tests/render/GLShaderTestSources.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 using OpenGL::GLShaderSource;
 using Lines = std::vector<std::string>;
-
-class MemoryFiles : public OpenGL::IShaderFiles {
-public:
-    bool Read(const std::string& path, size_t limit, std::string& text) override {
-        auto found = mFiles.find(path);
-        if (found == mFiles.end() || found->second.size() > limit) return false;
-        text = found->second;
-        return true;
-    }
-    std::map<std::string, std::string> mFiles;
-};
 
 class GLShaderSourceTest : public testing::Test {
 protected:
@@ -38,7 +28,7 @@ protected:
     }
 
     LogCapture mLog;
-    MemoryFiles mFiles;
+    MemoryShaderFiles mFiles;
     std::vector<std::string> mNames;
 };
 

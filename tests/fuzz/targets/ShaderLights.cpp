@@ -6,28 +6,13 @@
 // shorter than the one for no light. A small input must stay cheap: under
 // 1 KB, over half a second or 64 MB of text is a finding.
 #include <chrono>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "render/GLShader.h"
 #include "render/GLShaderSource.h"
 #include "tests/fuzz/FuzzTarget.h"
-
-namespace {
-
-class MemoryFiles : public Qx::OpenGL::IShaderFiles {
-public:
-    bool Read(const std::string& path, size_t limit, std::string& text) override {
-        auto found = mFiles.find(path);
-        if (found == mFiles.end() || found->second.size() > limit) return false;
-        text = found->second;
-        return true;
-    }
-    std::map<std::string, std::string> mFiles;
-};
-
-}  // namespace
+#include "tests/render/GLShaderTestSources.h"
 
 QX_FUZZ_TARGET(ShaderLights) {
     using Qx::OpenGL::GLShader;
@@ -45,7 +30,7 @@ QX_FUZZ_TARGET(ShaderLights) {
         else
             pieces.back().push_back(char(data[i]));
     }
-    MemoryFiles files;
+    Qx::Test::MemoryShaderFiles files;
     for (size_t i = 1; i < pieces.size(); ++i) files.mFiles[std::to_string(i)] = pieces[i];
 
     std::string assembled;
