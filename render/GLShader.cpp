@@ -74,6 +74,49 @@ bool GLShader::SetCode(const String& sourceText, bool fragment) {
     return serializable;
 }
 
+void GLShader::SetDefine(const String& name, const String& value) {
+    Thread::ScopedLock hold(*this);
+    mDirty = true;
+    std::string key(name.GetBuffer(), name.GetLength());
+    std::string text(value.GetBuffer(), value.GetLength());
+    for (GLShaderSource::Define& define : mDefines) {
+        if (define.mName != key) continue;
+        define.mValue = text;
+        return;
+    }
+    mDefines.push_back({key, text});
+}
+
+// Includes are read when the programs are rebuilt, so an edited shared file
+// takes effect with the shaders that include it. A stage that cannot be
+// assembled is refused once, with the reason logged, and builds nothing.
+void GLShader::AssembleStage(bool fragment) {
+    Stage stage = GetStage(fragment);
+    Assembled& assembled = mAssembled[fragment ? 1 : 0];
+    assembled.mText.Release();
+    assembled.mNames.clear();
+    assembled.mRefused = false;
+    if (!stage.mCode.IsValid()) return;
+    std::string path(stage.mPath.GetBuffer(), stage.mPath.GetLength());
+    // Code given directly has no folder of its own: it includes from the
+    // engine's shader folder.
+    std::string root = path.empty() ? (FileExists("Shaders") ? "Shaders/" : "Resources/Shaders/")
+                                    : ShaderFolder::RootOf(path);
+    ShaderFolder folder(root);
+    std::string relative = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+    String display = DisplayName(fragment);
+    std::string text;
+    if (!GLShaderSource::Assemble(display.GetBuffer(), relative,
+                                  std::string(stage.mCode.GetBuffer(), stage.mCode.GetLength()),
+                                  mDefines, folder, text, assembled.mNames) ||
+        !assembled.mText.Assign(text.data(), uint(text.size()))) {
+        assembled.mRefused = true;
+        stage.mLights = false;
+        return;
+    }
+    stage.mLights = UsesLights(assembled.mText);
+}
+
 void GLShader::Release() {
     Thread::ScopedLock hold(*this);
     for (bool fragment : {false, true}) {

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "foundation/Array.h"
 #include "foundation/String.h"
+#include "render/GLShaderSource.h"
 #include "render/IShader.h"
 
 namespace Qx::OpenGL {
 
 // A named pair of GLSL sources found on disk by the shader's name, built
-// lazily into one program per number of enabled lights. A block that follows
+// lazily into one program per number of enabled lights. Each source may
+// include shared files from the shader folder and be given defines
+// (GLShaderSource); the driver's messages name the file and line. A block that follows
 // the marker Qx_FOR_EACH_LIGHT is repeated once per light, with "[0]" inside
 // it turned into the light's index, so one source serves every light count.
 // Registered uniforms are refreshed from their callbacks whenever the
@@ -48,6 +54,10 @@ public:
     void RegisterUniform(const String& name, UniformCallback callback) override;
     void UpdateUniform(const String& name) const override;
     bool SetCode(const String& sourceText, bool fragment) override;
+    // A define both stages are compiled with, placed after their #version
+    // line; an empty value defines the name alone. Setting a name again
+    // replaces its value. Takes effect at the next Activate.
+    void SetDefine(const String& name, const String& value);
     void SetSource(const String& filePath, bool fragment) override;
     bool IsSerializable() const override { return mSerializable; }
     void SetSerializable(bool serializable) override { mSerializable = serializable; }
@@ -77,10 +87,18 @@ private:
         bool& mLights;
     };
 
+    // A stage's source with its includes and defines, as compiled.
+    struct Assembled {
+        String mText;
+        std::vector<std::string> mNames;  // by source-string number
+        bool mRefused = false;
+    };
+
     Stage GetStage(bool fragment) {
         return fragment ? Stage{mFragmentPath, mFragmentCode, mFragmentLights}
                         : Stage{mVertexPath, mVertexCode, mVertexLights};
     }
+    void AssembleStage(bool fragment);
     void UpdateSerializable() { mSerializable = mVertexPath.IsValid() || mFragmentPath.IsValid(); }
 
     int ActivateLocked(uint enabledLights, bool forceUpdate);
@@ -109,6 +127,8 @@ private:
     String mFragmentPath;
     String mFragmentCode;
     bool mFragmentLights = false;
+    Assembled mAssembled[2];  // vertex, fragment
+    std::vector<GLShaderSource::Define> mDefines;
     Array<ProgramEntry> mPrograms;
     bool mDirty = true;
     bool mSerializable = false;

@@ -1,5 +1,7 @@
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/Log.h"
 #include "foundation/ScopedLock.h"
@@ -79,37 +81,113 @@ void GLShader::Unbind() {
 
 void GLShader::Deactivate() const { Unbind(); }
 
-bool GLShader::ExpandLights(const String& code, uint lights, String& text) {
-    std::string source(code.GetBuffer(), code.GetLength());
-    size_t start = 0;
-    for (;;) {
-        size_t marker = source.find(kLightMarker, start);
-        if (marker == std::string::npos) break;
-        size_t open = std::string::npos;
-        size_t close = std::string::npos;
-        int depth = 0;
-        for (size_t i = marker; i < source.size() && close == std::string::npos; ++i) {
-            if (source[i] == '{') {
-                if (++depth == 1 && open == std::string::npos) open = i;
-            } else if (source[i] == '}') {
-                if (--depth == 0 && open != std::string::npos) close = i;
-            }
-        }
-        if (close == std::string::npos) return false;
-        const std::string block = source.substr(open, close - open + 1);
-        std::string expanded = source.substr(0, open);
-        for (uint k = 0; k < lights; ++k) {
-            std::string copy = block;
-            const std::string index = "[" + std::to_string(k) + "]";
-            for (size_t at = 0; k > 0 && (at = copy.find("[0]", at)) != std::string::npos;
-                 at += index.size())
-                copy.replace(at, 3, index);
-            expanded += copy;
-        }
-        start = expanded.size();
-        source = expanded + source.substr(close + 1);
+namespace {
+
+// Where an expansion's text goes: counted first, so the text is allocated
+// once at its final size (a large source would otherwise be copied again at
+// every doubling), then written.
+struct LengthCounter {
+    size_t mLength = 0;
+    void Append(std::string_view text) { mLength += text.size(); }
+};
+
+struct TextWriter {
+    std::string& mText;
+    void Append(std::string_view text) { mText.append(text); }
+};
+
+struct BufferWriter {
+    char* mAt;
+    void Append(std::string_view text) {
+        std::memcpy(mAt, text.data(), text.size());
+        mAt += text.size();
     }
-    return text.Assign(source.data(), uint(source.size()));
+};
+
+// The block with every "[0]" turned into the light's index: matches are taken
+// left to right without overlapping, and the inserted index is never searched
+// again, so "[0][0]" becomes "[2][2]" for the third light.
+template <class Output>
+void AppendLightCopies(std::string_view block, uint lights, Output& out) {
+    std::vector<size_t> zeros;
+    for (size_t at = block.find("[0]"); at != std::string_view::npos; at = block.find("[0]", at + 3))
+        zeros.push_back(at);
+    for (uint k = 0; k < lights; ++k) {
+        if (k == 0 || zeros.empty()) {
+            out.Append(block);
+            continue;
+        }
+        const std::string index = "[" + std::to_string(k) + "]";
+        size_t copied = 0;
+        for (size_t at : zeros) {
+            out.Append(block.substr(copied, at - copied));
+            out.Append(index);
+            copied = at + 3;
+        }
+        out.Append(block.substr(copied));
+    }
+}
+
+// The braces that close the block after the marker at `marker`: the first
+// "{" seen at depth one opens it and the "}" that brings the depth back to
+// zero closes it. `close` stays npos when the block never closes.
+void FindLightBlock(std::string_view source, size_t marker, size_t& open, size_t& close) {
+    open = close = std::string_view::npos;
+    int depth = 0;
+    for (size_t i = marker; i < source.size() && close == std::string_view::npos; ++i) {
+        if (source[i] == '{') {
+            if (++depth == 1 && open == std::string_view::npos) open = i;
+        } else if (source[i] == '}') {
+            if (--depth == 0 && open != std::string_view::npos) close = i;
+        }
+    }
+}
+
+// One pass over the source: the text between blocks is appended once and
+// each block's copies once, so the work grows with the source and its
+// output, not with the number of markers times the source. The search for
+// the next marker resumes after the block just expanded, so a marker inside
+// a block is copied as it stands.
+template <class Output>
+bool Expand(std::string_view source, uint lights, Output& out) {
+    size_t copied = 0;
+    for (;;) {
+        size_t marker = source.find(GLShader::kLightMarker, copied);
+        if (marker == std::string_view::npos) break;
+        size_t open = 0;
+        size_t close = 0;
+        FindLightBlock(source, marker, open, close);
+        if (close == std::string_view::npos) return false;
+        out.Append(source.substr(copied, open - copied));
+        AppendLightCopies(source.substr(open, close - open + 1), lights, out);
+        copied = close + 1;
+    }
+    out.Append(source.substr(copied));
+    return true;
+}
+
+}  // namespace
+
+bool GLShader::ExpandLights(const String& code, uint lights, String& text) {
+    const std::string_view source(code.GetBuffer(), code.GetLength());
+    LengthCounter length;
+    // A text the engine's strings cannot hold is refused rather than cut.
+    if (!Expand(source, lights, length) || length.mLength >= 0xFFFFFFFFu) return false;
+    if (&text == &code || length.mLength == 0) {
+        std::string out;
+        out.reserve(length.mLength);
+        TextWriter writer{out};
+        Expand(source, lights, writer);
+        return text.Assign(out.data(), uint(out.size()));
+    }
+    // Written straight into the string's buffer, sized beforehand: the text
+    // is not copied again, and a string reused for the next expansion keeps
+    // its buffer. Assign then only sets the length, the bytes being in place.
+    text.Clear();
+    if (!text.Reserve(uint(length.mLength))) return false;
+    BufferWriter writer{text.GetBuffer()};
+    Expand(source, lights, writer);
+    return text.Assign(text.GetBuffer(), uint(length.mLength));
 }
 
 GLShader::DeviceObject& GLShader::VertexOf(uint index) {
@@ -146,6 +224,8 @@ int GLShader::ActivateLocked(uint enabledLights, bool forceUpdate) {
     if (mDirty) {
         mDirty = false;
         ReleasePrograms(false);
+        AssembleStage(false);
+        AssembleStage(true);
     }
     EnsureEntries();
     uint index = FirstVariant(enabledLights);
@@ -202,8 +282,15 @@ bool GLShader::BuildVariant(uint index, bool& forceUpdate) {
 }
 
 void GLShader::CompileStage(DeviceObject& stage, bool fragment, uint lights) {
-    const String& code = fragment ? mFragmentCode : mVertexCode;
-    if (stage.mStatus != NotBuilt || !code.IsValid()) return;
+    const Assembled& assembled = mAssembled[fragment ? 1 : 0];
+    const String& code = assembled.mText;
+    if (stage.mStatus != NotBuilt) return;
+    if (assembled.mRefused) {
+        // Why was logged when the source was assembled.
+        stage.mStatus = Failed;
+        return;
+    }
+    if (!code.IsValid()) return;
     String name = DisplayName(fragment);
     String text;
     if (!ExpandLights(code, lights, text)) {
@@ -224,7 +311,7 @@ void GLShader::CompileStage(DeviceObject& stage, bool fragment, uint lights) {
         return;
     }
     Log("[SHADER]  FAILED to compile '%s'", name.GetBuffer());
-    LogInfoPieces(ReadInfoLog(stage.mHandle));
+    LogInfoPieces(GLShaderSource::NameSources(ReadInfoLog(stage.mHandle), assembled.mNames));
     DeleteObject(stage);
     stage.mStatus = Failed;
 }

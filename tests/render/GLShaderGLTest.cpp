@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "foundation/Time.h"
@@ -143,6 +149,11 @@ TEST_F(ShaderOnDevice, ACompileErrorIsLoggedOnceAndTheShaderDrawsNothing) {
     Lines expected = {"[SHADER]  FAILED to compile 'Shaders/Broken.frag'"};
     Lines messages = CompileMessages(broken);
     ASSERT_FALSE(messages.empty());
+    // The driver numbers the source "0"; the log names the file instead.
+    const std::string numbered = "          - 0:";
+    for (std::string& message : messages)
+        if (message.compare(0, numbered.size(), numbered) == 0)
+            message.replace(numbered.size() - 2, 1, "Shaders/Broken.frag");
     expected.insert(expected.end(), messages.begin(), messages.end());
 
     mEngine.SetActiveColor(Color(255, 255, 255, 255));
@@ -159,6 +170,85 @@ TEST_F(ShaderOnDevice, ACompileErrorIsLoggedOnceAndTheShaderDrawsNothing) {
     mEngine.SetActiveShader(nullptr, false);
     EXPECT_EQ(mEngine.Draw(Drawable::FullscreenQuad), 2u);
     EXPECT_EQ(mContext.ReadPixel(32, 32), (Pixel{255, 255, 255, 255}));
+}
+
+bool Logged(const Lines& lines, const std::string& part) {
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(ShaderOnDevice, IncludesAndDefinesBuildOneProgram) {
+    mkdir("Shaders/Common", 0755);
+    WriteShader("Common/colour.glsl", "// Shared.\nvec4 Colour() { return vec4(QX_RED, 1.0, 0.0, 1.0); }\n");
+    GLShader* shader = MakeShader("Included",
+                                  "#version 120\n#include \"Common/colour.glsl\"\n"
+                                  "void main() { gl_FragColor = Colour(); }\n");
+    shader->SetDefine("QX_RED", "1.0");
+    EXPECT_EQ(mEngine.SetActiveShader(shader, false), 0);
+    EXPECT_EQ(DrawAndRead(), (Pixel{255, 255, 0, 255}));
+    // A new value rebuilds the program.
+    shader->SetDefine("QX_RED", "0.0");
+    EXPECT_EQ(mEngine.SetActiveShader(shader, false), 0);
+    EXPECT_EQ(DrawAndRead(), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(mLog.Lines(), Lines{});
+}
+
+// The driver reports the file and line the error is on, in an included file
+// and in the including one after the include and the defines.
+TEST_F(ShaderOnDevice, CompileErrorsNameTheFileAndLineTheyAreOn) {
+    mkdir("Shaders/Common", 0755);
+    WriteShader("Common/broken.glsl", "// Two lines.\nfloat Broken() { return 1.0 }\n");
+    GLShader* inInclude = MakeShader("InInclude",
+                                     "#version 120\n#include \"Common/broken.glsl\"\n"
+                                     "void main() { gl_FragColor = vec4(Broken()); }\n");
+    EXPECT_EQ(mEngine.SetActiveShader(inInclude, false), -1);
+    EXPECT_TRUE(Logged(mLog.Lines(), "- Shaders/Common/broken.glsl:2(")) << testing::PrintToString(mLog.Lines());
+
+    WriteShader("Common/fine.glsl", "// Fine.\nfloat Fine() { return 1.0; }\n");
+    GLShader* afterInclude = MakeShader("AfterInclude",
+                                        "#version 120\n#include \"Common/fine.glsl\"\n"
+                                        "\n"
+                                        "void main() { gl_FragColor = vec4(Fine()) }\n");
+    afterInclude->SetDefine("QX_UNUSED", "1");
+    EXPECT_EQ(mEngine.SetActiveShader(afterInclude, false), -1);
+    EXPECT_TRUE(Logged(mLog.Lines(), "- Shaders/AfterInclude.frag:4(")) << testing::PrintToString(mLog.Lines());
+}
+
+TEST_F(ShaderOnDevice, AnIncludeThatCannotBeReadIsRefusedOnceAndBindsNothing) {
+    GLShader* shader = MakeShader("Missing", "#include \"Common/none.glsl\"\nvoid main() {}\n");
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(mEngine.SetActiveShader(shader, false), -1);
+    EXPECT_EQ(mLog.Lines(),
+              Lines{"[SHADER]  ERROR! Shaders/Missing.frag:1: cannot read 'Common/none.glsl' (missing, not a "
+                    "plain file, or over 262144 bytes) (through Shaders/Missing.frag)"});
+    EXPECT_EQ(GLShader::GetCurrentProgram(), 0u);
+}
+
+// Every program the engine ships, with its includes, compiles and links on
+// the device, for every light count, without a line in the log.
+TEST_F(ShaderOnDevice, EveryShippedProgramBuilds) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(QX_RESOURCES_DIR) / "Shaders";
+    ASSERT_EQ(rmdir("Shaders"), 0);
+    fs::create_directory_symlink(shipped, "Shaders");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".frag" && extension != ".vert") continue;
+        std::string name = fs::relative(entry.path(), shipped).replace_extension().string();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 15u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        String shaderName;
+        shaderName = name.c_str();
+        IShader* shader = mEngine.GetShader(shaderName);
+        ASSERT_NE(shader, nullptr);
+        for (uint lights : {0u, 1u, 8u}) EXPECT_GE(shader->Activate(lights, true), 0);
+        mEngine.SetActiveShader(nullptr, false);
+    }
+    EXPECT_EQ(mLog.Lines(), Lines{});
 }
 
 TEST_F(ShaderOnDevice, ALinkErrorOfTheLastVariantIsLoggedOnce) {

@@ -1,44 +1,4 @@
 #version 120
-// One vertical pass of the occlusion's edge-keeping blur (Blur/depthH is the
-// other). The five taps weigh 1/2, 1, 1, 1, 1/2: any pattern that repeats
-// every four pixels (the occlusion's 4 × 4 rotations) averages out exactly.
-// A tap counts less the further its surface lies in front of or behind the
-// pixel's own, so occlusion never bleeds across an object's silhouette.
-// Input: the image to blur (unit 0), the occlusion in red and the
-// distance Deferred/SSAO - Depth packed into green and blue, which the
-// output keeps. (The depth buffer bound on unit 1 is not needed.)
-uniform sampler2D Qx_texture0;
-uniform vec2 Qx_pixelSize;
-
-// Depth differences are measured against this fraction of the pixel's own
-// distance: a floor seen at a slant changes far less than that per pixel.
-const float kDepthTolerance = 0.025;
-
-float Distance(vec3 texel) {
-    return texel.g + texel.b / 1023.0;
-}
-
-// One tap: the image and distance at `offset` pixels, weighed by `share`
-// and by how close its distance lies to the centre's.
-void AddTap(float offset, float share, float centre, inout float sum, inout float weights) {
-    vec3 tap = texture2D(Qx_texture0, gl_FragCoord.xy * Qx_pixelSize + vec2(0.0, 1.0) * offset * Qx_pixelSize).rgb;
-    float difference = (Distance(tap) - centre) / (kDepthTolerance * centre);
-    float spread = difference * difference;
-    float weight = share / (1.0 + spread * spread);
-    sum += tap.r * weight;
-    weights += weight;
-}
-
-// The two outer pairs of taps (1/2 and 1) are each read as one sample a
-// third of the way between them: the texture's linear filtering mixes the
-// pair in those proportions, distance included (it is linear in green and
-// blue), so five taps cost three reads.
-void main() {
-    vec3 centre = texture2D(Qx_texture0, gl_FragCoord.xy * Qx_pixelSize).rgb;
-    float centreDistance = Distance(centre);
-    float sum = centre.r;
-    float weights = 1.0;
-    AddTap(-4.0 / 3.0, 1.5, centreDistance, sum, weights);
-    AddTap(4.0 / 3.0, 1.5, centreDistance, sum, weights);
-    gl_FragColor = vec4(sum / weights, centre.gb, 1.0);
-}
+// The vertical pass of the occlusion's edge-keeping blur (Blur/depth.glsl).
+#define QX_BLUR_AXIS vec2(0.0, 1.0)
+#include "Blur/depth.glsl"

@@ -10,11 +10,10 @@
 //
 // Inputs: depth (unit 0), view-space normals (1), random offsets (2).
 // Output: the visibility (1 open, 0 closed) in red.
-uniform sampler2D Qx_texture0;
-uniform sampler2D Qx_texture1;
+#include "Common/gbuffer.glsl"
+
 uniform sampler2D Qx_texture2;
-uniform vec2 Qx_pixelSize;
-uniform mat4 Qx_projectionMatrix;
+#define noiseTexture Qx_texture2
 
 // The same world radius as the engine's own occlusion.
 const float kRadius = 1.0;
@@ -25,10 +24,7 @@ const float kGoldenAngle = 2.39996323;
 const float kGoldenRatio = 0.61803399;
 
 vec3 ViewPosition(vec2 uv) {
-    float depth = texture2D(Qx_texture0, uv).r;
-    vec3 ndc = vec3(uv, depth) * 2.0 - 1.0;
-    float z = -Qx_projectionMatrix[3][2] / (ndc.z + Qx_projectionMatrix[2][2]);
-    return vec3(ndc.xy * -z / vec2(Qx_projectionMatrix[0][0], Qx_projectionMatrix[1][1]), z);
+    return ViewPosition(uv, texture2D(depthTexture, uv).r);
 }
 
 // Kernel point i in tangent space (+z along the normal). Instead of a table
@@ -46,14 +42,14 @@ vec3 KernelPoint(int i) {
 
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
-    if (texture2D(Qx_texture0, uv).r >= 1.0) {
+    if (texture2D(depthTexture, uv).r >= 1.0) {
         gl_FragColor = vec4(1.0);
         return;
     }
     vec3 position = ViewPosition(uv);
-    vec3 normal = normalize(texture2D(Qx_texture1, uv).xyz * 2.0 - 1.0);
+    vec3 normal = normalize(texture2D(normalTexture, uv).xyz * 2.0 - 1.0);
     vec2 cell = mod(floor(gl_FragCoord.xy), 4.0);
-    vec3 randomVector = vec3(texture2D(Qx_texture2, (cell + 0.5) / 32.0).xy * 2.0 - 1.0, 0.0);
+    vec3 randomVector = vec3(texture2D(noiseTexture, (cell + 0.5) / 32.0).xy * 2.0 - 1.0, 0.0);
     vec3 tangent = randomVector - normal * dot(randomVector, normal);
     // A random vector along the normal leaves no tangent: take any other.
     if (dot(tangent, tangent) < 1e-6)

@@ -3,9 +3,8 @@
 // packed into four 8-bit channels (Deferred/SSAO - Linear unpacks it). Runs
 // at a quarter of the window's size: each pixel takes the depth at its centre.
 // Input: depth (unit 0).
-uniform sampler2D Qx_texture0;
-uniform vec2 Qx_pixelSize;
-uniform mat4 Qx_projectionMatrix;
+#include "Common/gbuffer.glsl"
+
 uniform vec4 Qx_clipRange;
 
 vec4 Pack(float value) {
@@ -15,8 +14,7 @@ vec4 Pack(float value) {
 
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
-    float depth = texture2D(Qx_texture0, uv).r;
-    float z = Qx_projectionMatrix[3][2] / (depth * 2.0 - 1.0 + Qx_projectionMatrix[2][2]);
+    float z = -ViewZ(texture2D(depthTexture, uv).r);
     // 1 itself would pack to all zeros, the nearest value: the sky stays far.
     gl_FragColor = Pack(clamp(z / Qx_clipRange.y, 0.0, 0.9999));
 }

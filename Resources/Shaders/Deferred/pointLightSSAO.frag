@@ -7,39 +7,16 @@
 // shininess / 128 in alpha (2), ambient occlusion (3). The light is slot 0
 // of the fixed-function lights, in view space; its constant attenuation
 // holds the range and its linear attenuation the power of the falloff.
-uniform sampler2D Qx_texture0;
-uniform sampler2D Qx_texture1;
-uniform sampler2D Qx_texture2;
-uniform sampler2D Qx_texture3;
-uniform vec2 Qx_pixelSize;
-uniform mat4 Qx_projectionMatrix;
+#include "Common/lightPass.glsl"
 
-// Light sums are stored at a quarter of their value, so that up to 4 fits the
-// light textures' 0-1 range; the combine pass scales them back.
-const float kLightScale = 0.25;
 // The drawn sphere's flat faces lie at 0.9858 of the scaled range at the
 // nearest: the light fades out before them, so no pixel it lights is cut.
 const float kVolumeReach = 0.985;
-// The occlusion darkens the ambient light fully and the direct light in
-// part: with no shadows, direct light would otherwise show no contact at all.
-const float kDirectOcclusion = 0.5;
-
-vec3 ViewPosition(vec2 uv, float depth) {
-    vec3 ndc = vec3(uv, depth) * 2.0 - 1.0;
-    float z = -Qx_projectionMatrix[3][2] / (ndc.z + Qx_projectionMatrix[2][2]);
-    return vec3(ndc.xy * -z / vec2(Qx_projectionMatrix[0][0], Qx_projectionMatrix[1][1]), z);
-}
-
-vec3 ViewNormal(vec2 uv) {
-    vec3 normal = texture2D(Qx_texture1, uv).xyz * 2.0 - 1.0;
-    float magnitude = length(normal);
-    return magnitude > 1e-4 ? normal / magnitude : vec3(0.0, 0.0, 1.0);
-}
 
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
     float range = gl_LightSource[0].constantAttenuation * kVolumeReach;
-    vec3 position = ViewPosition(uv, texture2D(Qx_texture0, uv).r);
+    vec3 position = ViewPosition(uv, texture2D(depthTexture, uv).r);
     vec3 toLight = gl_LightSource[0].position.xyz - position;
     float lightDistance = length(toLight);
     // A light of no range lights nothing (and must not divide by it).
@@ -47,11 +24,11 @@ void main() {
 
     float power = max(gl_LightSource[0].linearAttenuation, 1.0);
     float falloff = pow(1.0 - lightDistance / range, power);
-    vec3 normal = ViewNormal(uv);
+    vec3 normal = DecodeNormal(texture2D(normalTexture, uv).xyz);
     vec3 lightDirection = lightDistance > 1e-4 ? toLight / lightDistance : normal;
     vec3 viewDirection = normalize(-position);
-    vec4 material = texture2D(Qx_texture2, uv);
-    float occlusion = texture2D(Qx_texture3, uv).r;
+    vec4 material = texture2D(materialTexture, uv);
+    float occlusion = texture2D(occlusionTexture, uv).r;
     float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
 
     float lambert = max(dot(normal, lightDirection), 0.0);

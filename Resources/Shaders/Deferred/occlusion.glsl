@@ -1,0 +1,216 @@
+// Ambient occlusion: for each pixel, the fraction of its cosine-weighted
+// hemisphere of sky that the geometry within kRadius leaves open (1 open,
+// 0 closed).
+//
+// The hemisphere is cut into slices around the view direction. Along each
+// slice the depth is searched on both sides for the highest horizon the
+// nearby surface raises above the pixel's own tangent plane, and the open
+// part between the two horizons is integrated in closed form,
+// cosine-weighted about the normal. Occluders fade out between half the
+// radius and the radius, so distant geometry casts nothing. Each pixel takes
+// two slices and divides by what the same slices would give on an open
+// plane: a flat, open floor comes out exactly 1. The blur that follows
+// averages out the pattern the slice directions repeat in.
+//
+// Two qualities, chosen by the program that includes this file:
+// - QX_LOW_QUALITY defined (Deferred/SSAO - Linear): at a quarter of the
+//   window's width and height, from the linear depth Deferred/encodeLinearDepth
+//   packed into colour bytes. Samples sit on texel centres, so the slices run
+//   along the axes on some pixels and the diagonals on the others, in a
+//   2 × 2 pattern. Output: the occlusion in red, green and blue.
+// - otherwise (Deferred/SSAO - Depth): at full size, from the depth buffer.
+//   The slices are turned by the random-offset texture in a 4 × 4 pattern.
+//   Output: the occlusion in red; green and blue carry the pixel's distance
+//   for the blur (Blur/depthH), which then reads one texture instead of two.
+//
+// Inputs: depth (unit 0; packed linear depth for the low quality),
+// view-space normals (1), random offsets (2).
+#include "Common/gbuffer.glsl"
+
+uniform sampler2D Qx_texture2;
+#define noiseTexture Qx_texture2
+uniform vec4 Qx_clipRange;
+
+const float kRadius = 1.0;
+const float kFalloffStart = 0.5;
+const int kSlices = 2;
+const int kSteps = 6;
+// The first step leaves the pixel itself.
+const float kMinStepPixels = 1.0;
+const float kPi = 3.14159265;
+
+#ifdef QX_LOW_QUALITY
+
+// Beyond this many pixels the search takes longer strides rather than more
+// (each of these pixels covers 4 × 4 of the window's, so this reaches 96).
+const float kMaxRadiusPixels = 24.0;
+
+// The distance as a fraction of the far plane, from four bytes (the packing
+// of Deferred/encodeLinearDepth); sampled at texel centres only, where the
+// texture's linear filtering returns the bytes unmixed.
+float LinearDepth(vec2 uv) {
+    return dot(texture2D(depthTexture, uv), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+}
+
+bool IsSky(vec2 uv) {
+    return LinearDepth(uv) >= 0.999;
+}
+
+vec3 ViewPosition(vec2 uv) {
+    return ViewPositionAtZ(uv, -LinearDepth(uv) * Qx_clipRange.y);
+}
+
+// The colour written for a pixel; this quality keeps no distance.
+vec4 Output(float visibility, float distance) {
+    return vec4(vec3(visibility), 1.0);
+}
+
+// The cosine of the highest horizon on one side of the slice; -1 when no
+// occluder is near. The packed depth cannot be interpolated, so every
+// sample sits on a texel centre: along the axes and diagonals whole steps
+// keep the samples on the slice's line, as the method needs. Steps grow
+// quadratically: contacts need the near detail.
+float HorizonCosine(vec3 position, vec3 view, vec2 pixel, vec2 step, float radiusSteps,
+                    float jitter) {
+    float highest = -1.0;
+    float previous = 0.0;
+    for (int i = 0; i < kSteps; ++i) {
+        float t = (float(i) + jitter) / float(kSteps);
+        float steps = max(floor(mix(1.0, radiusSteps, t * t) + 0.5), previous + 1.0);
+        previous = steps;
+        vec2 sampleUv = (pixel + step * steps) * Qx_pixelSize;
+        if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) break;
+        vec3 toSample = ViewPosition(sampleUv) - position;
+        float reach = length(toSample);
+        float weight = clamp((kRadius - reach) / (kRadius * (1.0 - kFalloffStart)), 0.0, 1.0);
+        highest = max(highest, mix(-1.0, dot(toSample, view) / reach, weight));
+    }
+    return highest;
+}
+
+#else
+
+// Beyond this many pixels the search takes longer strides rather than more.
+const float kMaxRadiusPixels = 256.0;
+
+bool IsSky(vec2 uv) {
+    return texture2D(depthTexture, uv).r >= 1.0;
+}
+
+vec3 ViewPosition(vec2 uv) {
+    return ViewPosition(uv, texture2D(depthTexture, uv).r);
+}
+
+// The distance as a fraction of the far plane in two 10-bit channels.
+vec2 PackDistance(float distance) {
+    float scaled = clamp(distance / Qx_clipRange.y, 0.0, 1.0) * 1023.0;
+    float high = floor(scaled);
+    return vec2(high / 1023.0, floor((scaled - high) * 1023.0 + 0.5) / 1023.0);
+}
+
+// The colour written for a pixel: the occlusion and, for the blur, the distance.
+vec4 Output(float visibility, float distance) {
+    return vec4(visibility, PackDistance(distance), 1.0);
+}
+
+// The cosine of the highest horizon on one side of the slice; -1 when no
+// occluder is near. Steps grow quadratically: contacts need the near detail.
+float HorizonCosine(vec3 position, vec3 view, vec2 pixel, vec2 direction, float radiusPixels,
+                    float jitter) {
+    float highest = -1.0;
+    for (int i = 0; i < kSteps; ++i) {
+        float t = (float(i) + jitter) / float(kSteps);
+        vec2 sampleUv = (pixel + direction * mix(kMinStepPixels, radiusPixels, t * t)) * Qx_pixelSize;
+        if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) break;
+        vec3 toSample = ViewPosition(sampleUv) - position;
+        float reach = length(toSample);
+        if (reach < 1e-5) continue;
+        float weight = clamp((kRadius - reach) / (kRadius * (1.0 - kFalloffStart)), 0.0, 1.0);
+        highest = max(highest, mix(-1.0, dot(toSample, view) / reach, weight));
+    }
+    return highest;
+}
+
+#endif
+
+// The open, cosine-weighted part of a slice between the horizon angles h0
+// (negative side) and h1, for a normal at angle n within the slice (whose
+// sine and cosine are given). With the horizons at n -/+ pi/2 (nothing in
+// the way) it is cos n + n sin n.
+float OpenArc(float h0, float h1, float n, float sinN, float cosN) {
+    return 0.25 * (-cos(2.0 * h0 - n) - cos(2.0 * h1 - n)) + 0.5 * cosN +
+           0.5 * (h0 + h1) * sinN;
+}
+
+void main() {
+    vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
+    if (IsSky(uv)) {
+        gl_FragColor = Output(1.0, Qx_clipRange.y);
+        return;
+    }
+    vec3 position = ViewPosition(uv);
+    vec3 view = normalize(-position);
+    vec3 normal = DecodeNormal(texture2D(normalTexture, uv).xyz);
+
+    // The radius on screen, in pixels (they are square, so one figure).
+    float radiusPixels = 0.5 * kRadius * Qx_projectionMatrix[1][1] / -position.z / Qx_pixelSize.y;
+    if (radiusPixels < kMinStepPixels) {
+        gl_FragColor = Output(1.0, -position.z);
+        return;
+    }
+    radiusPixels = min(radiusPixels, kMaxRadiusPixels);
+
+#ifdef QX_LOW_QUALITY
+    // Pixels alternate between the two axes and the two diagonals, so each
+    // 2 × 2 block looks in four directions.
+    vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
+    bool diagonal = cell.x != cell.y;
+    float jitter = texture2D(noiseTexture, (cell + 0.5) / 32.0).a;
+#else
+    // Bayer order spreads neighbouring angles apart within the 4 × 4 block.
+    vec2 cell = mod(floor(gl_FragCoord.xy), 4.0);
+    vec2 pair = floor(cell * 0.5);
+    vec2 odd = cell - 2.0 * pair;
+    float order = 4.0 * mod(2.0 * odd.x + 3.0 * odd.y, 4.0) + mod(2.0 * pair.x + 3.0 * pair.y, 4.0);
+    vec4 noise = texture2D(noiseTexture, (cell + 0.5) / 32.0);
+    float rotation = (order + noise.r) / 16.0 * kPi / float(kSlices);
+    float jitter = noise.a;
+#endif
+
+    float open = 0.0;
+    float total = 0.0;
+    for (int slice = 0; slice < kSlices; ++slice) {
+#ifdef QX_LOW_QUALITY
+        // Whole texel steps along an axis or a diagonal; the search radius
+        // is counted in those steps.
+        vec2 step = diagonal ? (slice == 0 ? vec2(1.0, 1.0) : vec2(-1.0, 1.0))
+                             : (slice == 0 ? vec2(1.0, 0.0) : vec2(0.0, 1.0));
+        vec2 direction = normalize(step);
+        float radiusSteps = radiusPixels / length(step);
+#else
+        float angle = rotation + float(slice) * kPi / float(kSlices);
+        vec2 direction = vec2(cos(angle), sin(angle));
+        vec2 step = direction;
+        float radiusSteps = radiusPixels;
+#endif
+        vec3 sliceDirection = vec3(direction, 0.0);
+        vec3 axis = normalize(cross(sliceDirection, view));
+        vec3 projectedNormal = normal - axis * dot(normal, axis);
+        float projectedLength = length(projectedNormal);
+        if (projectedLength < 1e-4) continue;
+        vec3 across = sliceDirection - view * dot(sliceDirection, view);
+        float side = dot(across, projectedNormal) < 0.0 ? -1.0 : 1.0;
+        float n = side * acos(clamp(dot(projectedNormal, view) / projectedLength, -1.0, 1.0));
+
+        float h0 = -acos(HorizonCosine(position, view, gl_FragCoord.xy, -step, radiusSteps, jitter));
+        float h1 = acos(HorizonCosine(position, view, gl_FragCoord.xy, step, radiusSteps, jitter));
+        h0 = n + max(h0 - n, -0.5 * kPi);
+        h1 = n + min(h1 - n, 0.5 * kPi);
+        float sinN = sin(n);
+        float cosN = cos(n);
+        open += projectedLength * OpenArc(h0, h1, n, sinN, cosN);
+        total += projectedLength * (cosN + n * sinN);
+    }
+    float visibility = total > 1e-4 ? clamp(open / total, 0.0, 1.0) : 1.0;
+    gl_FragColor = Output(visibility, -position.z);
+}

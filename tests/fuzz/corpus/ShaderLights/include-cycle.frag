@@ -1,0 +1,3 @@
+#include "1"
+#include "2"
+#include "1"
