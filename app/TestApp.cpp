@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DeferredPipeline.h"
+#include "deferred/DeferredPipeline.h"
 #include "foundation/Log.h"
 #include "foundation/Thread.h"
 #include "foundation/Time.h"
 #include "platform/Key.h"
-#include "render/Engine.h"
-#include "render/PassTimer.h"
-#include "render/Window.h"
+#include "gl/Engine.h"
+#include "gl/PassTimer.h"
+#include "gl/Window.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"
 #include "scene/Root.h"

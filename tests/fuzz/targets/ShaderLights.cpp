@@ -1,7 +1,7 @@
 // Shader sources through the per-light expansion: the first byte picks the
 // light count, the rest is the source. Each light adds a copy of the block,
 // so an expansion is never shorter than the one for no light.
-#include "render/GLShader.h"
+#include "gl/GLShader.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 QX_FUZZ_TARGET(ShaderLights) {
