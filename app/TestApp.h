@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DeferredPipeline.h"
+#include "deferred/DeferredPipeline.h"
 #include "foundation/String.h"
 #include "platform/IApplication.h"
 

@@ -23,14 +23,14 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
-#include "render/Engine.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
+#include "gl/Engine.h"
 #include "scene/Core.h"
 #include "scene/Root.h"
-#include "tests/scene/RecordingGraphics.h"
+#include "tests/support/RecordingGraphics.h"
 #include "tests/support/GLRecorder.h"
-#include "tests/ui/UIGraphics.h"
+#include "tests/support/UIGraphics.h"
 #include "ui/Engine.h"
 
 namespace Qx {
@@ -160,11 +160,11 @@ void ReadIntoCore(benchmark::State& state, const std::string& text, const char* 
     const int count = int(state.range(0));
     TreeNode document;
     Parse(text, document);
-    std::shared_ptr<Fixture::RecordingGraphics> graphics;
+    std::shared_ptr<Qx::Test::RecordingGraphics> graphics;
     std::shared_ptr<Core> core;
     Compare(state, document, count, [&] {
         core.reset();
-        graphics = std::make_shared<Fixture::RecordingGraphics>();
+        graphics = std::make_shared<Qx::Test::RecordingGraphics>();
         core = std::make_shared<Core>(nullptr, nullptr, graphics.get(), nullptr);
         return [&] {
             core->SerializeFrom(document);

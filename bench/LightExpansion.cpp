@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "render/GLShader.h"
+#include "gl/GLShader.h"
 #include "tests/render/GLShaderTestSources.h"
 
 namespace {

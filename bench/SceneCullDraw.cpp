@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
-#include "render/Engine.h"
-#include "render/GLApi.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
+#include "gl/Engine.h"
+#include "gl/GLApi.h"
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"

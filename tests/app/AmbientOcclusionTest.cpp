@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AmbientOcclusion.h"
-#include "app/RandomOffsets.h"
+#include "deferred/AmbientOcclusion.h"
+#include "deferred/RandomOffsets.h"
 #include "render/ITexture.h"
 #include "tests/app/DeferredBench.h"
 

@@ -1,6 +1,6 @@
 #include "tests/app/DeferredBench.h"
 
-#include "render/DeviceInfo.h"
+#include "gl/DeviceInfo.h"
 #include "render/IShader.h"
 #include "render/ITexture.h"
 #include "scene/Camera.h"

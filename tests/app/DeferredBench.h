@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DeferredPipeline.h"
+#include "deferred/DeferredPipeline.h"
 #include "foundation/TreeNode.h"
 #include "platform/IApplication.h"
-#include "render/Engine.h"
+#include "gl/Engine.h"
 #include "scene/Core.h"
 #include "tests/support/GLRecorder.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/FrameTargets.h"
-#include "app/PassState.h"
-#include "render/DeviceInfo.h"
+#include "deferred/FrameTargets.h"
+#include "deferred/PassState.h"
+#include "gl/DeviceInfo.h"
 #include "render/IRenderTarget.h"
 #include "tests/app/DeferredBench.h"
 

@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "tests/render/FakeResources.h"
-#include "tests/scene/RecordingGraphics.h"
+#include "tests/support/FakeResources.h"
+#include "tests/support/RecordingGraphics.h"
 
 namespace Qx::Fuzz {
 
 // Graphics for the scene targets: recording buffers and draw calls, and a
 // material by any name that has parameters for the one technique drawn.
-class FuzzGraphics : public Fixture::RecordingGraphics {
+class FuzzGraphics : public Qx::Test::RecordingGraphics {
 public:
     IMaterial* GetMaterial(const String& name) override {
         for (auto& material : mMaterials)

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/GLContext.h"
-#include "render/Window.h"
-#include "tests/platform/FakeGraphics.h"
+#include "gl/Window.h"
+#include "tests/support/FakeGraphics.h"
 #include "tests/platform/WindowTestSupport.h"
 
 namespace Qx::Testing {
@@ -23,7 +23,7 @@ protected:
         return Open(window, IWindow::Normal, Vector2i(0, 0), Vector2i(320, 240));
     }
 
-    FakeGraphics mGraphics;
+    Qx::Test::FakeGraphics mGraphics;
 };
 
 TEST_F(OpenGLWindowTest, AttachedGraphicsAreInitialisedWhenTheWindowOpens) {
@@ -45,7 +45,7 @@ TEST_F(OpenGLWindowTest, GraphicsAttachedToAnOpenWindowGetAContextAtOnce) {
     EXPECT_EQ(mGraphics.mInitCalls, 1);
     EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
 
-    FakeGraphics other;  // a second controller does not replace the first
+    Qx::Test::FakeGraphics other;  // a second controller does not replace the first
     EXPECT_TRUE(window.SetGraphics(&other));
     EXPECT_EQ(other.mInitCalls, 0);
 }

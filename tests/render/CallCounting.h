@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/DeviceCallCounter.h"
+#include "diagnostics/DeviceCallCounter.h"
 
 namespace Qx::Test {
 

@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "tests/render/FakeResources.h"
+#include "tests/support/FakeResources.h"
 #include "tests/render/RecordedController.h"
 
 namespace Qx::Test {

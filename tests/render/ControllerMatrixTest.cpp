@@ -1,4 +1,4 @@
-#include "tests/render/FakeResources.h"
+#include "tests/support/FakeResources.h"
 #include "tests/render/RecordedController.h"
 #include "tests/support/GLRecording.h"
 

@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "render/TextureAnisotropy.h"
-#include "tests/render/FakeResources.h"
+#include "gl/TextureAnisotropy.h"
+#include "tests/support/FakeResources.h"
 #include "tests/render/RecordedController.h"
 
 namespace Qx::Test {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "foundation/TreeNode.h"
-#include "render/Engine.h"
+#include "gl/Engine.h"
 #include "tests/render/GLContext.h"
 
 namespace Qx::Test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/DeviceCallCounter.h"
+#include "diagnostics/DeviceCallCounter.h"
 #include "tests/support/GLRecorder.h"
 
 namespace Qx::Test {

@@ -1,4 +1,4 @@
-#include "render/DeviceInfo.h"
+#include "gl/DeviceInfo.h"
 
 #include <gtest/gtest.h>
 

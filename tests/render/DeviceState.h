@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "render/DeviceCallCounter.h"
-#include "render/GLApi.h"
+#include "diagnostics/DeviceCallCounter.h"
+#include "gl/GLApi.h"
 
 namespace Qx::Test {
 

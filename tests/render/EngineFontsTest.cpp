@@ -1,4 +1,4 @@
-#include "render/Engine.h"
+#include "gl/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
 #include "tests/assets/FontData.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"

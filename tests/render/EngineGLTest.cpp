@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "render/Engine.h"
-#include "tests/render/FakeResources.h"
+#include "gl/Engine.h"
+#include "tests/support/FakeResources.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "render/Engine.h"
+#include "gl/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
 #include "tests/render/CallCounting.h"
 #include "tests/render/DeviceState.h"
-#include "tests/render/FakeResources.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
-#include "render/Engine.h"
-#include "tests/render/FakeResources.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
+#include "gl/Engine.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "render/DeviceInfo.h"
-#include "render/Engine.h"
+#include "gl/DeviceInfo.h"
+#include "gl/Engine.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"
 

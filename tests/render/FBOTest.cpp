@@ -1,13 +1,13 @@
-#include "render/FBO.h"
+#include "gl/FBO.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
-#include "tests/render/FakeResources.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "platform/GLContext.h"
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
 #include "tests/support/GLEnumNames.h"
 
 namespace Qx::Test {

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx::Test {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "render/DeviceInfo.h"
-#include "render/GLApi.h"
+#include "gl/DeviceInfo.h"
+#include "gl/GLApi.h"
 #include "tests/support/LogCapture.h"
 
 namespace Qx::Test {

@@ -1,4 +1,4 @@
-#include "render/GLFont.h"
+#include "gl/GLFont.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "render/Engine.h"
+#include "gl/Engine.h"
 #include "tests/assets/FontData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"

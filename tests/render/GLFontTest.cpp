@@ -1,4 +1,4 @@
-#include "render/GLFont.h"
+#include "gl/GLFont.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <thread>
 
-#include "render/Engine.h"
-#include "tests/render/FakeResources.h"
+#include "gl/Engine.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/LogCapture.h"
 
 namespace Qx::Test {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "render/GLShader.h"
+#include "gl/GLShader.h"
 #include "tests/render/GLShaderTestSources.h"
 
 // The memory the program asks for, counted while a test holds the counter

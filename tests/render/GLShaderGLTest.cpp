@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "foundation/Time.h"
-#include "render/DeviceInfo.h"
-#include "render/GLApi.h"
-#include "tests/render/FakeResources.h"
+#include "gl/DeviceInfo.h"
+#include "gl/GLApi.h"
+#include "tests/support/FakeResources.h"
 #include "tests/render/ShaderOnDeviceSupport.h"
 
 namespace Qx::Test {

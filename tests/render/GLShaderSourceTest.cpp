@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/GLShaderSource.h"
+#include "gl/GLShaderSource.h"
 #include "tests/render/GLShaderTestSources.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"

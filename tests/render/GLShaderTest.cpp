@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "render/DeviceInfo.h"
-#include "render/GLShader.h"
+#include "gl/DeviceInfo.h"
+#include "gl/GLShader.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"

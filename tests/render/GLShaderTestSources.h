@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "render/GLShader.h"
-#include "render/GLShaderSource.h"
+#include "gl/GLShader.h"
+#include "gl/GLShaderSource.h"
 
 // Shared by the shader tests, the light expansion benchmark and the shader
 // fuzz target.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "render/Engine.h"
-#include "render/GLTechnique.h"
+#include "gl/Engine.h"
+#include "gl/GLTechnique.h"
 #include "render/TechniqueStates.h"
 #include "tests/render/RecordedController.h"
 #include "tests/support/LogCapture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/TreeNode.h"
-#include "render/GLTexture.h"
+#include "gl/GLTexture.h"
 #include "tests/render/ImageFiles.h"
 #include "tests/support/LogCapture.h"
 

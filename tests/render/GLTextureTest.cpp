@@ -1,4 +1,4 @@
-#include "render/GLTexture.h"
+#include "gl/GLTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
-#include "render/TextureAnisotropy.h"
-#include "render/TextureFormats.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
+#include "gl/TextureAnisotropy.h"
+#include "gl/TextureFormats.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 

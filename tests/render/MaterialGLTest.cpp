@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "render/GLApi.h"
-#include "tests/render/FakeResources.h"
+#include "gl/GLApi.h"
+#include "tests/support/FakeResources.h"
 #include "tests/render/ShaderOnDeviceSupport.h"
 
 namespace Qx::Test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/PackedState.h"
+#include "gl/PackedState.h"
 #include "tests/support/GLRecorder.h"
 
 namespace Qx::Test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/PassTimer.h"
+#include "gl/PassTimer.h"
 #include "tests/support/GLRecorder.h"
 
 namespace Qx {

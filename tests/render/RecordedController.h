@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "render/BufferBindings.h"
-#include "render/Controller.h"
-#include "render/DeviceCallCounter.h"
-#include "render/DeviceInfo.h"
+#include "gl/BufferBindings.h"
+#include "gl/Controller.h"
+#include "diagnostics/DeviceCallCounter.h"
+#include "gl/DeviceInfo.h"
 #include "tests/render/CallCounting.h"
 #include "tests/render/DeviceState.h"
-#include "tests/render/WithoutResources.h"
+#include "tests/support/WithoutResources.h"
 #include "tests/support/GLRecorder.h"
 
 namespace Qx::Test {

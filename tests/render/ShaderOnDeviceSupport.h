@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Engine.h"
+#include "gl/Engine.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"
 

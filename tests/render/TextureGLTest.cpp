@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/GLContext.h"
-#include "render/DeviceInfo.h"
-#include "render/Engine.h"
+#include "gl/DeviceInfo.h"
+#include "gl/Engine.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,11 +1,11 @@
-#include "render/VBO.h"
+#include "gl/VBO.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "render/BufferBindings.h"
+#include "gl/BufferBindings.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"
 

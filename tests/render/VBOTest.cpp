@@ -1,4 +1,4 @@
-#include "render/VBO.h"
+#include "gl/VBO.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/BufferBindings.h"
+#include "gl/BufferBindings.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 

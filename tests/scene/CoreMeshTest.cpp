@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "scene/Core.h"
-#include "tests/render/FakeResources.h"
+#include "tests/support/FakeResources.h"
 #include "tests/scene/FakeEngineParts.h"
 #include "tests/scene/MeshFixture.h"
-#include "tests/scene/RecordingGraphics.h"
+#include "tests/support/RecordingGraphics.h"
 
 namespace Qx {
 namespace {
@@ -17,7 +17,7 @@ using Fixture::Lines;
 TEST(CoreMeshes, SectionsFillTheMeshOfTheirNameAndTheCoreDeletesItsBuffers) {
     Fixture::Journal journal;
     Fixture::FakeWindow window{journal};
-    Fixture::RecordingGraphics graphics;
+    Qx::Test::RecordingGraphics graphics;
     auto core = std::make_unique<Core>(nullptr, &window, &graphics, nullptr);
 
     const std::string text = std::string("Mesh = Square\n{\n") + Fixture::kSquareVertices +

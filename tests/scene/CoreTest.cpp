@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "render/Engine.h"
+#include "gl/Engine.h"
 #include "scene/Core.h"
 #include "scene/Placeable.h"
 #include "scene/Root.h"

@@ -10,8 +10,8 @@
 #include "scene/Glow.h"
 #include "scene/PointLight.h"
 #include "scene/Root.h"
-#include "tests/platform/FakeGraphics.h"
-#include "tests/render/FakeResources.h"
+#include "tests/support/FakeGraphics.h"
+#include "tests/support/FakeResources.h"
 #include "tests/scene/SceneFixtures.h"
 #include "tests/support/SteppedClock.h"
 
@@ -34,7 +34,7 @@ Qx::Test::FakeTechnique& NamedTechnique(const char* name) {
 
 // Graphics that remember what a glow asks of them and answer its camera and
 // occlusion questions with set values.
-class SpriteGraphics : public Testing::FakeGraphics {
+class SpriteGraphics : public Qx::Test::FakeGraphics {
 public:
     ITechnique* GetTechnique(const String& name) override { return &NamedTechnique(name.GetBuffer()); }
     ITexture* GetTexture(const String& name) override {

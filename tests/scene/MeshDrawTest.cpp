@@ -8,8 +8,8 @@ namespace {
 
 using Fixture::Lines;
 using Fixture::MeshTest;
-using Fixture::RecordingGraphics;
-using Fixture::RecordingVBO;
+using Qx::Test::RecordingGraphics;
+using Qx::Test::RecordingVBO;
 
 const std::string kSquare = std::string("Mesh = Square\n{\n") + Fixture::kSquareVertices +
                             "Indices = Triangles\n{\n0 1 2\n0 2 3\n}\n}\n";

@@ -7,8 +7,8 @@
 
 #include "foundation/TreeNode.h"
 #include "scene/Mesh.h"
-#include "tests/render/FakeResources.h"
-#include "tests/scene/RecordingGraphics.h"
+#include "tests/support/FakeResources.h"
+#include "tests/support/RecordingGraphics.h"
 #include "tests/support/LogCapture.h"
 
 namespace Qx::Fixture {
@@ -34,7 +34,7 @@ protected:
     uint Draw(Mesh& mesh) { return mesh.Draw(&mGraphics, &mMaterial, &mTechnique, false); }
 
     Qx::Test::LogCapture mLog;
-    RecordingGraphics mGraphics;
+    Qx::Test::RecordingGraphics mGraphics;
     Qx::Test::FakeTechnique mTechnique;
     Qx::Test::FakeMaterial mMaterial;
 };

@@ -8,7 +8,7 @@ namespace {
 
 using Fixture::Lines;
 using Fixture::MeshTest;
-using Fixture::RecordingGraphics;
+using Qx::Test::RecordingGraphics;
 
 TEST(MeshPrimitives, CountFollowsThePrimitiveType) {
     const struct {

@@ -10,9 +10,9 @@
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
-#include "tests/render/FakeResources.h"
+#include "tests/support/FakeResources.h"
 #include "tests/scene/FakeEngineParts.h"
-#include "tests/scene/RecordingGraphics.h"
+#include "tests/support/RecordingGraphics.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
@@ -39,7 +39,7 @@ public:
 
 // Recording graphics that also hand out materials by name, created with
 // mask 1 when first asked for.
-class SceneGraphics : public RecordingGraphics {
+class SceneGraphics : public Qx::Test::RecordingGraphics {
 public:
     IMaterial* GetMaterial(const String& name) override { return &Material(name); }
     MaskedMaterial& Material(const String& name) {

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "render/GLTechnique.h"
+#include "gl/GLTechnique.h"
 #include "render/ILight.h"
 #include "scene/CullParams.h"
 #include "scene/Placeable.h"
 #include "scene/Root.h"
-#include "tests/platform/FakeGraphics.h"
+#include "tests/support/FakeGraphics.h"
 
 namespace Qx::Scene {
 namespace {
 
 // Graphics that remember the technique and light slot calls.
-class LightSlotGraphics : public Testing::FakeGraphics {
+class LightSlotGraphics : public Qx::Test::FakeGraphics {
 public:
     void SetActiveTechnique(const ITechnique* technique, bool insideOut) override {
         mTechniques.push_back(technique);

@@ -1,4 +1,4 @@
-# The resize storm (see tools/Soak.cpp): qx_soak changes the window STORM
+# The resize storm (see tools/soak/Soak.cpp): qx_soak changes the window STORM
 # times while the modes cycle, returns to SIZE in MODE and writes its last
 # frame; a fresh start at that size writes its first settled frame. On one
 # renderer the two pictures must be the same, pixel for pixel, and so the

@@ -23,7 +23,7 @@ CountingDevice::CountingDevice() : mPrevious(OpenGL::GL()) {
     OpenGL::GLApi table{};
 #define QX_GL_ENTRY_POINT(group, kind, result, name, driverName, parameters) \
     table.name = &Counting<decltype(table.name)>::Call;
-#include "render/GLEntryPoints.h"
+#include "gl/GLEntryPoints.h"
 #undef QX_GL_ENTRY_POINT
     OpenGL::SetGLApi(table);
     gCalls = 0;

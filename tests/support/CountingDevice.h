@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx::Test {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx::Test {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "render/BufferBindings.h"
-#include "render/DeviceInfo.h"
+#include "gl/BufferBindings.h"
+#include "gl/DeviceInfo.h"
 #include "tests/support/GLRecording.h"
 
 namespace Qx::Test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx::Test {
 

@@ -99,7 +99,7 @@ const EntryPoints& RecordingEntryPoints() {
     static const EntryPoints entries = {
 #define QX_GL_ENTRY_POINT(group, kind, result, name, driverName, parameters) \
     {driverName, reinterpret_cast<void*>(&Device::name)},
-#include "render/GLEntryPoints.h"
+#include "gl/GLEntryPoints.h"
 #undef QX_GL_ENTRY_POINT
     };
     return entries;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx::Test::Recording {
 
@@ -66,7 +66,7 @@ void GenerateNames(const char* call, GLsizei n, GLuint* names);
 namespace Device {
 #define QX_GL_ENTRY_POINT(group, kind, result, name, driverName, parameters) \
     result APIENTRY name parameters;
-#include "render/GLEntryPoints.h"
+#include "gl/GLEntryPoints.h"
 #undef QX_GL_ENTRY_POINT
 }  // namespace Device
 

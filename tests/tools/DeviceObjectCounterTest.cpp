@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 #include "tools/capture/DeviceObjectCounter.h"
 
 namespace Qx {

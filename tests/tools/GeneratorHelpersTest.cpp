@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "tools/MeshBuilder.h"
-#include "tools/ModelDocument.h"
-#include "tools/TexturePatterns.h"
-#include "tools/TileableNoise.h"
-#include "tools/Trig.h"
+#include "tools/generator/MeshBuilder.h"
+#include "tools/generator/ModelDocument.h"
+#include "tools/generator/TexturePatterns.h"
+#include "tools/generator/TileableNoise.h"
+#include "tools/generator/Trig.h"
 
 namespace Qx::Test {
 namespace {

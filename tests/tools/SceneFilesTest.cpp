@@ -7,7 +7,7 @@
 
 #include "assets/Image.h"
 #include "tests/support/TestFiles.h"
-#include "tools/SceneFiles.h"
+#include "tools/generator/SceneFiles.h"
 
 namespace Qx::Test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/TreeNode.h"
-#include "tools/SkinLayout.h"
+#include "tools/generator/SkinLayout.h"
 
 namespace Qx::Test {
 namespace {

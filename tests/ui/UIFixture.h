@@ -9,7 +9,7 @@
 #include "foundation/TreeNode.h"
 #include "platform/Key.h"
 #include "tests/support/SteppedClock.h"
-#include "tests/ui/UIGraphics.h"
+#include "tests/support/UIGraphics.h"
 #include "ui/Engine.h"
 
 namespace Qx::Test {

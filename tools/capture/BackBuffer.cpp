@@ -1,7 +1,7 @@
 #include "tools/capture/BackBuffer.h"
 
 #include "assets/PngCodec.h"
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx {
 

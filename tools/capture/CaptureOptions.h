@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/DebugView.h"
+#include "deferred/DebugView.h"
 #include "app/TestApp.h"
 #include "foundation/Vector2i.h"
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <set>
 
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 
 namespace Qx {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/DeferredPipeline.h"
+#include "deferred/DeferredPipeline.h"
 #include "foundation/File.h"
 #include "platform/IWindow.h"
-#include "render/GLApi.h"
+#include "gl/GLApi.h"
 #include "render/IGraphics.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Qx::Fixture::RecordingVBO;
+using Qx::Test::RecordingVBO;
 
 const RecordingVBO* BufferOfType(const Qx::Fuzz::FuzzGraphics& graphics, Qx::IVBO::BufferType type) {
     for (const auto& buffer : graphics.mBuffers)

@@ -19,7 +19,7 @@
 #include "scene/Root.h"
 #include "tests/fuzz/FuzzGraphics.h"
 #include "tests/fuzz/FuzzTarget.h"
-#include "tests/ui/UIGraphics.h"
+#include "tests/support/UIGraphics.h"
 #include "ui/Engine.h"
 
 namespace {

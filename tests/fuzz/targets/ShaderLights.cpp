@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "render/GLShader.h"
-#include "render/GLShaderSource.h"
+#include "gl/GLShader.h"
+#include "gl/GLShaderSource.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/render/GLShaderTestSources.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Key.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/SameTree.h"
-#include "tests/ui/UIGraphics.h"
+#include "tests/support/UIGraphics.h"
 #include "ui/Engine.h"
 
 namespace {

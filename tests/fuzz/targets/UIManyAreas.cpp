@@ -9,7 +9,7 @@
 
 #include "foundation/TreeNode.h"
 #include "tests/fuzz/FuzzTarget.h"
-#include "tests/ui/UIGraphics.h"
+#include "tests/support/UIGraphics.h"
 #include "ui/Area.h"
 #include "ui/Engine.h"
 

@@ -1,0 +1,158 @@
+#include "deferred/AmbientOcclusion.h"
+
+#include "deferred/FullScreenPass.h"
+#include "deferred/RandomOffsets.h"
+#include "render/IGraphics.h"
+#include "gl/PassTimer.h"
+
+namespace Qx {
+namespace {
+
+using Format = ITexture::Format;
+
+// The first pass of each quality turns to the screen-pixel projection,
+// which depends on the size of the target it draws into.
+const PassState kScreenProjection = [] {
+    PassState state;
+    state.mPerspective = false;
+    return state;
+}();
+
+void SetLinearFiltering(ITexture* texture) {
+    if (texture) texture->SetFiltering(ITexture::Filter::Linear);
+}
+
+}  // namespace
+
+void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
+    if (mGraphics == &graphics) return;
+    mGraphics = &graphics;
+    for (BlurredLightMap* map : {&mLow, &mHigh}) map->mBlurH = map->mBlurV = nullptr;
+    mEncodeDepth = mLowOcclusion = mHighOcclusion = mClassicOcclusion = mClassicBlur = nullptr;
+    mRandomOffsets = nullptr;
+    mCommon = PassState();
+    mCommon.mTechnique = graphics.GetTechnique("Post Process");
+    mCommon.mNoVertexAttributes = true;
+    mCommon.mNoMaterial = true;
+}
+
+void AmbientOcclusion::BeginPasses(IGraphics& graphics) {
+    UseGraphics(graphics);
+    mTargets.Prepare(graphics);
+    GetRandomOffsetTexture(graphics);
+    mCommon.Apply(graphics);
+}
+
+const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITexture* depth,
+                                              const ITexture* normal, uint iterations) {
+    BeginPasses(graphics);
+    ITexture* linearDepth = mTargets.GetTexture(FrameTexture::LinearDepth);
+    {
+        OpenGL::PassScope pass("linear depth");
+        if (linearDepth) {
+            linearDepth->SetFiltering(ITexture::Filter::Linear);
+            linearDepth->SetWrapMode(ITexture::WrapMode::ClampToOne);
+        }
+        FullScreenPass(mTargets.Get(FrameTarget::LinearDepth),
+                       FetchProgram(graphics, mEncodeDepth, "Deferred/encodeLinearDepth"),
+                       {{"depth", depth}})
+            .With(kScreenProjection)
+            .Draw(graphics);
+    }
+    {
+        OpenGL::PassScope pass("occlusion");
+        SetLinearFiltering(mTargets.GetTexture(mLow.mLightMap));
+        FullScreenPass(mTargets.Get(mLow.mLightMapTarget),
+                       FetchProgram(graphics, mLowOcclusion, "Deferred/SSAO - Linear"),
+                       {{"linear depth", linearDepth},
+                        {"normal", normal},
+                        {"random offsets", mRandomOffsets}})
+            .Draw(graphics);
+    }
+    Blur(graphics, mLow, nullptr, iterations);
+    return mTargets.GetTexture(mLow.mLightMap);
+}
+
+const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITexture* depth,
+                                               const ITexture* normal, uint iterations) {
+    BeginPasses(graphics);
+    {
+        OpenGL::PassScope pass("occlusion");
+        SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
+        FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
+                       FetchProgram(graphics, mHighOcclusion, "Deferred/SSAO - Depth"),
+                       {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
+            .With(kScreenProjection)
+            .Draw(graphics);
+    }
+    Blur(graphics, mHigh, depth, iterations);
+    return mTargets.GetTexture(mHigh.mLightMap);
+}
+
+const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITexture* depth,
+                                                  const ITexture* normal, bool blur) {
+    BeginPasses(graphics);
+    ITexture* raw = mTargets.GetTexture(FrameTexture::ClassicRaw);
+    ITexture* lightMap = mTargets.GetTexture(FrameTexture::ClassicLightMap);
+    IRenderTarget* lightMapTarget = mTargets.Get(FrameTarget::ClassicLightMap);
+    {
+        OpenGL::PassScope pass("occlusion");
+        SetLinearFiltering(lightMap);
+        // Without the blur the kernel's result is the light map itself.
+        FullScreenPass(blur ? mTargets.Get(FrameTarget::ClassicRaw) : lightMapTarget,
+                       FetchProgram(graphics, mClassicOcclusion, "Deferred/SSAO - Classic"),
+                       {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
+            .With(kScreenProjection)
+            .Draw(graphics);
+    }
+    if (blur) {
+        OpenGL::PassScope pass("blur");
+        SetLinearFiltering(raw);
+        FullScreenPass(lightMapTarget, FetchProgram(graphics, mClassicBlur, "Blur/box"),
+                       {{"image", raw}})
+            .Draw(graphics);
+    }
+    return lightMap;
+}
+
+void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth,
+                            uint iterations) {
+    OpenGL::PassScope pass("blur");
+    ITexture* lightMap = mTargets.GetTexture(map.mLightMap);
+    ITexture* blurred = mTargets.GetTexture(map.mBlur);
+    SetLinearFiltering(blurred);
+    const IShader* horizontal = FetchProgram(graphics, map.mBlurH, map.mBlurHName);
+    const IShader* vertical = FetchProgram(graphics, map.mBlurV, map.mBlurVName);
+    for (uint i = 0; i < iterations; ++i) {
+        // The blur that keeps edges reads depth on unit 1; the other leaves
+        // that unit as it is.
+        if (depth) {
+            FullScreenPass(mTargets.Get(map.mBlurTarget), horizontal,
+                           {{"image", lightMap}, {"depth", depth}})
+                .Draw(graphics);
+            FullScreenPass(mTargets.Get(map.mLightMapTarget), vertical,
+                           {{"image", blurred}, {"depth", depth}})
+                .Draw(graphics);
+        } else {
+            FullScreenPass(mTargets.Get(map.mBlurTarget), horizontal, {{"image", lightMap}})
+                .Draw(graphics);
+            FullScreenPass(mTargets.Get(map.mLightMapTarget), vertical, {{"image", blurred}})
+                .Draw(graphics);
+        }
+    }
+}
+
+ITexture* AmbientOcclusion::GetRandomOffsetTexture(IGraphics& graphics) {
+    UseGraphics(graphics);
+    if (mRandomOffsets) return mRandomOffsets;
+    mRandomOffsets = graphics.GetTexture("Deferred - Random Offset");
+    if (!mRandomOffsets || mRandomOffsets->IsValid()) return mRandomOffsets;
+    const RandomOffsetTexels texels = MakeRandomOffsetTexels();
+    mRandomOffsets->Set(texels.data(), kRandomOffsetSide, kRandomOffsetSide, 1, Format::RGBA,
+                        Format::RGBA);
+    mRandomOffsets->SetFiltering(ITexture::Filter::Nearest);
+    mRandomOffsets->SetWrapMode(ITexture::WrapMode::Repeat);
+    return mRandomOffsets;
+}
+
+}  // namespace Qx

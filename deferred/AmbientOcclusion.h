@@ -1,0 +1,77 @@
+#pragma once
+
+#include "deferred/FrameTargets.h"
+#include "deferred/PassState.h"
+#include "foundation/Types.h"
+
+namespace Qx {
+
+class IGraphics;
+class IShader;
+class ITechnique;
+class ITexture;
+
+// Screen-space ambient occlusion in two qualities. Low quality works at a
+// quarter of the window's width and height from a linear depth packed into
+// colour bytes and blurs without regard to depth; high quality works at full
+// size from the depth buffer and blurs along surfaces only. Each returns its
+// light map: 1 where a surface is open, darker where nearby geometry hides
+// part of its sky. The targets are the frame's (FrameTargets); the two
+// qualities share none, so switching keeps both.
+class AmbientOcclusion {
+public:
+    explicit AmbientOcclusion(FrameTargets& targets) : mTargets(targets) {}
+
+    const ITexture* DrawSSAOLow(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+                                uint iterations);
+    const ITexture* DrawSSAOHigh(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+                                 uint iterations);
+    // The classic baseline the others are measured against: a hemisphere
+    // kernel around the normal at full size, then one 4 × 4 box blur (none
+    // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
+    const ITexture* DrawSSAOClassic(IGraphics& graphics, const ITexture* depth,
+                                    const ITexture* normal, bool blur);
+    // The 32 × 32 tile of random unit vectors both variants sample; an image
+    // file of the same name, when there is one, is used as it is.
+    ITexture* GetRandomOffsetTexture(IGraphics& graphics);
+
+private:
+    // A light map blurred back and forth through a second target, with the
+    // programs of the two directions.
+    struct BlurredLightMap {
+        FrameTarget mLightMapTarget;
+        FrameTarget mBlurTarget;
+        FrameTexture mLightMap;
+        FrameTexture mBlur;
+        const char* mBlurHName;
+        const char* mBlurVName;
+        const IShader* mBlurH = nullptr;
+        const IShader* mBlurV = nullptr;
+    };
+
+    // Resources fetched from another graphics are not this one's: a new
+    // graphics starts the fetching over.
+    void UseGraphics(IGraphics& graphics);
+    // Makes the targets ready and sets the states every occlusion pass shares.
+    void BeginPasses(IGraphics& graphics);
+    // `iterations` times horizontally into the blur target and vertically
+    // back into the light map, keeping edges by `depth` when it is given.
+    void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
+
+    FrameTargets& mTargets;
+    BlurredLightMap mLow{FrameTarget::LowLightMap, FrameTarget::LowBlur, FrameTexture::LowLightMap,
+                         FrameTexture::LowBlur, "Blur/evenH", "Blur/evenV"};
+    BlurredLightMap mHigh{FrameTarget::HighLightMap, FrameTarget::HighBlur,
+                          FrameTexture::HighLightMap, FrameTexture::HighBlur, "Blur/depthH",
+                          "Blur/depthV"};
+    const IShader* mEncodeDepth = nullptr;
+    const IShader* mLowOcclusion = nullptr;
+    const IShader* mHighOcclusion = nullptr;
+    const IShader* mClassicOcclusion = nullptr;
+    const IShader* mClassicBlur = nullptr;
+    ITexture* mRandomOffsets = nullptr;
+    PassState mCommon;
+    IGraphics* mGraphics = nullptr;
+};
+
+}  // namespace Qx

@@ -1,0 +1,114 @@
+#include "deferred/DeferredLights.h"
+
+#include "foundation/Icosa.h"
+#include "foundation/Matrix44.h"
+#include "foundation/Vector3f.h"
+#include "render/IGraphics.h"
+#include "render/ILight.h"
+#include "gl/PassTimer.h"
+
+namespace Qx {
+
+void DeferredLights::BuildSphere(IGraphics& graphics) {
+    Array<Vector3f> vertices;
+    Array<ushort> indices;
+    Icosa::Build(1, vertices, indices);
+    mSpherePositions = graphics.CreateVBO();
+    mSphereIndices = graphics.CreateVBO();
+    if (mSpherePositions)
+        mSpherePositions->Set(&vertices[0], vertices.GetCount() * sizeof(Vector3f),
+                              IVBO::BufferType::Vertex, false);
+    if (mSphereIndices)
+        mSphereIndices->Set(&indices[0], indices.GetCount() * sizeof(ushort),
+                            IVBO::BufferType::Index, false);
+    mSphereIndexCount = indices.GetCount();
+}
+
+void DeferredLights::ForgetResources() {
+    mPointShader = mDirectionalShader = nullptr;
+    mSpherePositions = mSphereIndices = nullptr;
+    mSphereIndexCount = 0;
+}
+
+uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights) {
+    const uint count = lights.GetCount();
+    if (count == 0) return 0;
+    OpenGL::PassScope pass("point lights");
+    if (!mPointShader) mPointShader = graphics.GetShader("Deferred/pointLightSSAO");
+    const float nearPlane = graphics.GetCameraRange().x;
+    if (!mSpherePositions) BuildSphere(graphics);
+    graphics.SetDepthTest(true);
+    graphics.SetActiveVertexArray(mSpherePositions, 0, 0, 3);
+    // Slot 0 takes each light in turn; the slots above would otherwise make
+    // the shader's light count wrong.
+    for (uint slot = count - 1; slot >= 1; --slot) graphics.SetActiveLight(nullptr, slot);
+    uint triangles = 0;
+    for (uint i = 0; i < count; ++i) {
+        graphics.ResetModelMatrix();
+        graphics.SetActiveLight(lights[i], 0);
+        if (i == 0) graphics.SetActiveShader(mPointShader, false);
+        triangles += DrawPointLight(graphics, *lights[i], nearPlane);
+    }
+    graphics.SetActiveDepthFunction(Condition::Less);
+    graphics.SetCulling(Culling::Back);
+    graphics.ResetModelMatrix();
+    return triangles;
+}
+
+// Outside the sphere its front faces are drawn where they lie in front of
+// the scene; near or inside it (the near plane could clip the front faces)
+// its back faces are drawn where they lie behind the scene.
+uint DeferredLights::DrawPointLight(IGraphics& graphics, const ILight& light, float nearPlane) {
+    const float radius = light.GetAttenuation()[0] * kSphereScale;
+    const Vector3f& position = *light.GetPosition();
+    const Vector3f toLight = position - graphics.GetCameraPosition();
+    const float distance = toLight.Length();
+    const bool outside = radius + 2.0f * nearPlane < distance;
+    graphics.SetCulling(outside ? Culling::Back : Culling::Front);
+    graphics.SetActiveDepthFunction(outside ? Condition::Less : Condition::Greater);
+    if (!mPointLightVolumes) {
+        // The measurement's comparison: the same shader over the whole screen.
+        graphics.SetActiveProjection(false);
+        const uint drawn = graphics.Draw(Drawable::InvertedQuad);
+        graphics.SetActiveProjection(true);
+        return drawn;
+    }
+    Matrix44 model;
+    model.Scale(radius);
+    model.m[12] = position.x;
+    model.m[13] = position.y;
+    model.m[14] = position.z;
+    graphics.SetModelMatrix(model);
+    return graphics.DrawIndices(mSphereIndices, Primitive::Triangles, mSphereIndexCount);
+}
+
+uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
+                                           const Array<const ILight*>& lights) {
+    const uint count = lights.GetCount();
+    if (count == 0) return 0;
+    OpenGL::PassScope pass("directional lights");
+    if (!mDirectionalShader) mDirectionalShader = graphics.GetShader("Deferred/directionalLightSSAO");
+    graphics.SetDepthTest(false);
+    graphics.SetActiveProjection(false);
+    uint batch = mDirectionalBatch;
+    uint slot = 0;
+    uint triangles = 0;
+    for (uint i = 0; i < count; ++i) {
+        graphics.SetActiveLight(lights[i], slot);
+        ++slot;
+        const bool last = i + 1 == count;
+        if (slot != batch && !last) continue;
+        if (last)
+            for (uint free = slot; free < batch; ++free) graphics.SetActiveLight(nullptr, free);
+        int taken = graphics.SetActiveShader(mDirectionalShader, false);
+        const uint handled = taken > 0 ? uint(taken) : 1;
+        // Lights the bound variant could not take are visited again.
+        i = i + handled - slot;
+        batch = handled;
+        triangles += graphics.Draw(Drawable::InvertedQuad);
+        slot = 0;
+    }
+    return triangles;
+}
+
+}  // namespace Qx

@@ -1,0 +1,241 @@
+#include "deferred/DeferredPipeline.h"
+
+#include "deferred/FullScreenPass.h"
+#include "render/IGraphics.h"
+#include "render/ILight.h"
+#include "gl/PassTimer.h"
+#include "scene/Core.h"
+#include "scene/Root.h"
+
+namespace Qx {
+namespace {
+
+// Every pixel the geometry covers gets stencil 1.
+const PassState kMarkCovered = [] {
+    PassState state;
+    state.mStencilTest = true;
+    state.mStencil = MarkCoveredPixels();
+    return state;
+}();
+
+// From the occlusion on, only the pixels the geometry covered are touched.
+const PassState kOnlyCovered = [] {
+    PassState state;
+    state.mStencilTest = true;
+    state.mStencil = OnlyCoveredPixels();
+    return state;
+}();
+
+// Light adds up in the light textures, on covered pixels only; the light
+// kinds set the depth test and culling their shapes need.
+const PassState kLights = [] {
+    PassState state;
+    state.mFog = false;
+    state.mStencilTest = true;
+    state.mDepthWrite = false;
+    state.mColorWrite = true;
+    state.mAlphaTest = false;
+    state.mWireframe = false;
+    state.mLighting = Lighting::None;
+    state.mBlending = Blending::Add;
+    state.mNoMaterial = true;
+    state.mNoVertexAttributes = true;
+    state.mPerspective = true;
+    state.mStencil = OnlyCoveredPixels();
+    return state;
+}();
+
+const PassState kCombine = [] {
+    PassState state;
+    state.mDepthWrite = false;
+    state.mDepthTest = false;
+    state.mStencilTest = false;
+    state.mBlending = Blending::None;
+    state.mCulling = Culling::Back;
+    state.mPerspective = false;
+    state.mNoMaterial = true;
+    return state;
+}();
+
+// A texture drawn as it is through the "Post Process" technique.
+PassState PostProcessState(IGraphics& graphics) {
+    PassState state;
+    state.mTechnique = graphics.GetTechnique("Post Process");
+    state.mNoMaterial = true;
+    return state;
+}
+
+}  // namespace
+
+DeferredPipeline::DeferredPipeline() : mOcclusion(mTargets) {}
+
+void DeferredPipeline::UseGraphics(IGraphics& graphics) {
+    if (mGraphics == &graphics) return;
+    mGraphics = &graphics;
+    mCombine = mLinearDepthView = mOcclusionView = mLightView = nullptr;
+    mLights.ForgetResources();
+    mPresentState = PostProcessState(graphics);
+    mPresentState.mStencilTest = false;
+    mPresentState.mPerspective = false;
+}
+
+uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, bool highQuality) {
+    IGraphics& graphics = *core.GetGraphics();
+    UseGraphics(graphics);
+    mTargets.Prepare(graphics);
+    uint triangles = DrawGeometry(core, technique);
+    kOnlyCovered.Apply(graphics);
+    const ITexture* occlusion = DrawOcclusion(graphics, highQuality);
+    graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Lighting));
+    graphics.Clear(true, false, false);
+    triangles += DrawLights(graphics, Texture(FrameTexture::Depth), Texture(FrameTexture::Normal),
+                            Texture(FrameTexture::MaterialSpecular), occlusion,
+                            core.GetRoot()->GetLights());
+    if (mView != DebugView::Final) return triangles + PresentDebugView(graphics, occlusion);
+    {
+        OpenGL::PassScope pass("combine");
+        graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Final));
+        triangles += CombineLighting(graphics, Texture(FrameTexture::MaterialDiffuse),
+                                     Texture(FrameTexture::MaterialSpecular),
+                                     Texture(FrameTexture::LightDiffuse),
+                                     Texture(FrameTexture::LightSpecular));
+    }
+    return triangles + Present(graphics, Texture(FrameTexture::Normal));
+}
+
+uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
+    OpenGL::PassScope pass("geometry");
+    IGraphics& graphics = *core.GetGraphics();
+    kMarkCovered.Apply(graphics);
+    graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Geometry));
+    graphics.SetActiveProjection(true);
+    graphics.Clear(true, true, true);
+    return core.DrawScene(technique, false);
+}
+
+// Depth read between pixel centres is interpolated for the occlusion: on a
+// flat surface it then lies exactly on that surface, which the search along
+// any direction relies on (a flat floor stays open). The lights read depth
+// at pixel centres only, where the cheaper nearest texel is the same. Set
+// every frame: a resized target makes its textures anew.
+const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQuality) {
+    UseGraphics(graphics);
+    mTargets.Prepare(graphics);
+    ITexture* depth = Texture(FrameTexture::Depth);
+    const ITexture* normal = Texture(FrameTexture::Normal);
+    const uint iterations = mView == DebugView::RawOcclusion ? 0 : mBlurIterations;
+    if (depth) depth->SetFiltering(ITexture::Filter::Linear);
+    const ITexture* occlusion =
+        !highQuality ? mOcclusion.DrawSSAOLow(graphics, depth, normal, iterations)
+        : mHighOcclusion == HighOcclusion::Classic
+            ? mOcclusion.DrawSSAOClassic(graphics, depth, normal, iterations != 0)
+            : mOcclusion.DrawSSAOHigh(graphics, depth, normal, iterations);
+    if (depth) depth->SetFiltering(ITexture::Filter::Nearest);
+    return occlusion;
+}
+
+uint DeferredPipeline::Present(IGraphics& graphics, const ITexture* texture) {
+    OpenGL::PassScope pass("present");
+    return FullScreenPass(nullptr, nullptr, {{"image", texture}})
+        .With(mPresentState)
+        .Draw(graphics);
+}
+
+uint DeferredPipeline::PresentTexture(IGraphics& graphics, const ITexture* texture) {
+    const PassState state = PostProcessState(graphics);
+    return FullScreenPass::IntoActiveTarget(nullptr, {{"image", texture}})
+        .With(state)
+        .Draw(graphics);
+}
+
+uint DeferredPipeline::CombineLighting(IGraphics& graphics, const ITexture* materialDiffuse,
+                                       const ITexture* materialSpecular,
+                                       const ITexture* lightDiffuse,
+                                       const ITexture* lightSpecular) {
+    UseGraphics(graphics);
+    return FullScreenPass::IntoActiveTarget(FetchProgram(graphics, mCombine, "Deferred/combine"),
+                                            {{"material diffuse", materialDiffuse},
+                                             {"material specular", materialSpecular},
+                                             {"light diffuse", lightDiffuse},
+                                             {"light specular", lightSpecular}})
+        .With(kCombine)
+        .Draw(graphics);
+}
+
+uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
+                                  const ITexture* normal, const ITexture* materialSpecular,
+                                  const ITexture* occlusion,
+                                  const Array<Scene::IObject::LightEntry>& lights) {
+    UseGraphics(graphics);
+    kLights.Apply(graphics);
+    // Both light programs read the same units.
+    FullScreenPass::Bind(graphics, {{"depth", depth},
+                                    {"normal", normal},
+                                    {"material specular", materialSpecular},
+                                    {"occlusion", occlusion}});
+    Array<const ILight*> pointLights;
+    Array<const ILight*> directionalLights;
+    for (uint i = 0; i < lights.GetCount(); ++i) {
+        const ILight* light = lights[i].mLight;
+        if (!light) continue;
+        if (light->GetType() == 1)
+            pointLights.Add(light);
+        else if (light->GetType() == 0)
+            directionalLights.Add(light);
+    }
+    const uint triangles = mLights.DrawPointLights(graphics, pointLights);
+    return triangles + mLights.DrawDirectionalLights(graphics, directionalLights);
+}
+
+// The buffers hold values, not colours: depth is turned into a grey ramp,
+// the occlusion's red channel into grey and the light sums, kept at a
+// quarter of their value, are scaled back up.
+uint DeferredPipeline::PresentDebugView(IGraphics& graphics, const ITexture* occlusion) {
+    switch (mView) {
+        case DebugView::Normals: return Present(graphics, Texture(FrameTexture::Normal));
+        case DebugView::MaterialDiffuse:
+            return Present(graphics, Texture(FrameTexture::MaterialDiffuse));
+        case DebugView::MaterialSpecular:
+            return Present(graphics, Texture(FrameTexture::MaterialSpecular));
+        case DebugView::RawOcclusion:
+        case DebugView::Occlusion:
+            return PresentThrough(graphics,
+                                  FetchProgram(graphics, mOcclusionView, "Debug/occlusion"),
+                                  occlusion);
+        case DebugView::Stencil: return PresentStencilCoverage(graphics);
+        case DebugView::LinearDepth:
+            return PresentThrough(graphics,
+                                  FetchProgram(graphics, mLinearDepthView, "Debug/linearDepth"),
+                                  Texture(FrameTexture::Depth));
+        case DebugView::LightDiffuse:
+        case DebugView::LightSpecular:
+            return PresentThrough(graphics, FetchProgram(graphics, mLightView, "Debug/lightBuffer"),
+                                  Texture(mView == DebugView::LightDiffuse
+                                              ? FrameTexture::LightDiffuse
+                                              : FrameTexture::LightSpecular));
+        default: return 0;
+    }
+}
+
+uint DeferredPipeline::PresentThrough(IGraphics& graphics, const IShader* shader,
+                                      const ITexture* texture) {
+    OpenGL::PassScope pass("present");
+    return FullScreenPass(nullptr, shader, {{"image", texture}})
+        .With(mPresentState)
+        .Draw(graphics);
+}
+
+// White where the stencil marks a covered pixel: drawn into the final
+// target, which shares the geometry's stencil, then presented.
+uint DeferredPipeline::PresentStencilCoverage(IGraphics& graphics) {
+    PassState coverage = PostProcessState(graphics);
+    coverage.mPerspective = false;
+    coverage.mStencilTest = true;
+    FullScreenPass(mTargets.Get(FrameTarget::Final), nullptr)
+        .ClearingColor()
+        .With(coverage)
+        .Draw(graphics);
+    return Present(graphics, Texture(FrameTexture::Normal));
+}
+
+}  // namespace Qx

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "deferred/AmbientOcclusion.h"
+#include "deferred/DebugView.h"
+#include "deferred/DeferredLights.h"
+#include "deferred/FrameTargets.h"
+#include "deferred/PassState.h"
+#include "foundation/Array.h"
+#include "foundation/Types.h"
+#include "scene/IObject.h"
+
+namespace Qx {
+
+class Core;
+class IGraphics;
+class IRenderTarget;
+class IShader;
+class ITechnique;
+class ITexture;
+
+// Deferred shading of the two ambient-occlusion modes. One frame runs in
+// stages: the geometry writes normals, material diffuse and specular and a
+// shared depth-stencil texture; the ambient occlusion is computed from depth
+// and normals; every light adds into a diffuse and a specular light texture;
+// a full-screen pass combines materials and light; the result is presented
+// on the screen. The targets are the frame's table (FrameTargets); programs
+// are fetched by name the first time they are drawn with. A pipeline serves
+// one graphics at a time: given another, it fetches everything anew.
+class DeferredPipeline {
+public:
+    DeferredPipeline();
+    DeferredPipeline(const DeferredPipeline&) = delete;
+    DeferredPipeline& operator=(const DeferredPipeline&) = delete;
+
+    // Draws the core's culled scene with `technique` (the "Deferred" one);
+    // returns the triangles drawn, occlusion passes not counted.
+    uint DrawDeferred(Core& core, const ITechnique* technique, bool highQuality);
+
+    // Draws `texture` over the whole active target with the "Post Process"
+    // technique; returns the triangles drawn.
+    static uint PresentTexture(IGraphics& graphics, const ITexture* texture);
+    uint CombineLighting(IGraphics& graphics, const ITexture* materialDiffuse,
+                         const ITexture* materialSpecular, const ITexture* lightDiffuse,
+                         const ITexture* lightSpecular);
+    // Adds every light's contribution into the active (lighting) target.
+    uint DrawLights(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+                    const ITexture* materialSpecular, const ITexture* occlusion,
+                    const Array<Scene::IObject::LightEntry>& lights);
+
+    // The occlusion stage alone, on the depth and normals the last frame's
+    // geometry left: what the frame's lights read. For tools that time the
+    // occlusion and read its result between frames.
+    const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
+
+    AmbientOcclusion& GetAmbientOcclusion() { return mOcclusion; }
+    DeferredLights& GetLights() { return mLights; }
+    // Which buffer the frame shows; Final is the lit picture.
+    void SetDebugView(DebugView view) { mView = view; }
+    DebugView GetDebugView() const { return mView; }
+    // Which occlusion the high-quality mode draws: the engine's own, or the
+    // classic baseline it is measured against.
+    enum class HighOcclusion { Horizon, Classic };
+    void SetHighOcclusion(HighOcclusion method) { mHighOcclusion = method; }
+    HighOcclusion GetHighOcclusion() const { return mHighOcclusion; }
+    // Blur iterations of the occlusion (4 unless changed).
+    void SetBlurIterations(uint iterations) { mBlurIterations = iterations; }
+
+    // The frame's targets and textures, for tests and tools that inspect them.
+    const FrameTargets& GetTargets() const { return mTargets; }
+
+private:
+    // Forgets what was fetched from another graphics.
+    void UseGraphics(IGraphics& graphics);
+    uint DrawGeometry(Core& core, const ITechnique* technique);
+    uint Present(IGraphics& graphics, const ITexture* texture);
+    uint PresentDebugView(IGraphics& graphics, const ITexture* occlusion);
+    uint PresentThrough(IGraphics& graphics, const IShader* shader, const ITexture* texture);
+    uint PresentStencilCoverage(IGraphics& graphics);
+    ITexture* Texture(FrameTexture texture) const { return mTargets.GetTexture(texture); }
+
+    IGraphics* mGraphics = nullptr;
+    FrameTargets mTargets;
+    PassState mPresentState;
+    const IShader* mCombine = nullptr;
+    const IShader* mLinearDepthView = nullptr;
+    const IShader* mOcclusionView = nullptr;
+    const IShader* mLightView = nullptr;
+    AmbientOcclusion mOcclusion;
+    DeferredLights mLights;
+    DebugView mView = DebugView::Final;
+    uint mBlurIterations = 4;
+    HighOcclusion mHighOcclusion = HighOcclusion::Horizon;
+};
+
+}  // namespace Qx

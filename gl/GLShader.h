@@ -1,0 +1,139 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/Array.h"
+#include "foundation/String.h"
+#include "gl/GLShaderSource.h"
+#include "render/IShader.h"
+
+namespace Qx::OpenGL {
+
+// A named pair of GLSL sources found on disk by the shader's name, built
+// lazily into one program per number of enabled lights. Each source may
+// include shared files from the shader folder and be given defines
+// (GLShaderSource); the driver's messages name the file and line. A block that follows
+// the marker Qx_FOR_EACH_LIGHT is repeated once per light, with "[0]" inside
+// it turned into the light's index, so one source serves every light count.
+// Registered uniforms are refreshed from their callbacks whenever the
+// program is bound.
+class GLShader : public IShader {
+public:
+    enum Status : byte { NotBuilt = 0, Built = 1, Failed = 2 };
+
+    // Marks the block that is repeated once per light.
+    static constexpr char kLightMarker[] = "Qx_FOR_EACH_LIGHT";
+
+    // A device object (a compiled stage or a linked program) and its state.
+    struct DeviceObject {
+        uint mHandle = 0;
+        Status mStatus = NotBuilt;
+    };
+
+    // One program variant. Its stage objects are used only by a stage that
+    // repeats the light block; a stage without it lives in entry 0 and is
+    // shared by every variant.
+    struct ProgramEntry {
+        DeviceObject mVertex;
+        DeviceObject mFragment;
+        DeviceObject mProgram;
+        Array<UniformEntry> mUniforms;
+    };
+
+    explicit GLShader(const String& name);
+    ~GLShader() override;
+    GLShader(const GLShader&) = delete;
+    GLShader& operator=(const GLShader&) = delete;
+
+    const String& GetName() const override { return mName; }
+    void Release() override;
+    bool IsValid() const override { return true; }
+    int Activate(uint enabledLights, bool forceUpdate) const override;
+    void Deactivate() const override;
+    void RegisterUniform(const String& name, UniformCallback callback) override;
+    void UpdateUniform(const String& name) const override;
+    bool SetCode(const String& sourceText, bool fragment) override;
+    // A define both stages are compiled with, placed after their #version
+    // line; an empty value defines the name alone. Setting a name again
+    // replaces its value. Takes effect at the next Activate.
+    void SetDefine(const String& name, const String& value);
+    void SetSource(const String& filePath, bool fragment) override;
+    bool IsSerializable() const override { return mSerializable; }
+    void SetSerializable(bool serializable) override { mSerializable = serializable; }
+    bool SerializeFrom(const TreeNode& node) override;
+    bool SerializeTo(TreeNode& node) const override;
+
+    // The first of the places a source of that name may live that can be
+    // read; empty when there is none.
+    static String FindSource(const String& name, const char* extension);
+    // The code with every light block repeated `lights` times; false when a
+    // marker is not followed by a balanced brace block.
+    static bool ExpandLights(const String& code, uint lights, String& text);
+    // The program bound on the device, shared by every shader; 0 for none.
+    static uint GetCurrentProgram();
+    // For a new device: whatever was bound belonged to the old one.
+    static void ForgetCurrentProgram();
+
+    const String& GetVertexPath() const { return mVertexPath; }
+    const String& GetFragmentPath() const { return mFragmentPath; }
+    // The highest light count a variant may still be built for.
+    uint GetVariantLimit() const { return mVariantLimit; }
+
+private:
+    struct Stage {
+        String& mPath;
+        String& mCode;
+        bool& mLights;
+    };
+
+    // A stage's source with its includes and defines, as compiled.
+    struct Assembled {
+        String mText;
+        std::vector<std::string> mNames;  // by source-string number
+        bool mRefused = false;
+    };
+
+    Stage GetStage(bool fragment) {
+        return fragment ? Stage{mFragmentPath, mFragmentCode, mFragmentLights}
+                        : Stage{mVertexPath, mVertexCode, mVertexLights};
+    }
+    void AssembleStage(bool fragment);
+    void UpdateSerializable() { mSerializable = mVertexPath.IsValid() || mFragmentPath.IsValid(); }
+
+    int ActivateLocked(uint enabledLights, bool forceUpdate);
+    void EnsureEntries();
+    uint FirstVariant(uint enabledLights) const;
+    // Compiles and links the variant; false when its stages leave nothing
+    // to link, which fails the whole shader.
+    bool BuildVariant(uint index, bool& forceUpdate);
+    void CompileStage(DeviceObject& stage, bool fragment, uint lights);
+    bool Link(ProgramEntry& entry, const DeviceObject& vertex, const DeviceObject& fragment);
+    void FailShader(uint index);
+    void FailLink(uint index);
+    DeviceObject& VertexOf(uint index);
+    DeviceObject& FragmentOf(uint index);
+    String DisplayName(bool fragment) const;
+    void RefreshUniforms(ProgramEntry& entry);
+    void ReleasePrograms(bool discardUniforms);
+
+    static bool Refresh(UniformEntry& entry);
+    static void Unbind();
+
+    String mName;
+    String mVertexPath;
+    String mVertexCode;
+    bool mVertexLights = false;
+    String mFragmentPath;
+    String mFragmentCode;
+    bool mFragmentLights = false;
+    Assembled mAssembled[2];  // vertex, fragment
+    std::vector<GLShaderSource::Define> mDefines;
+    Array<ProgramEntry> mPrograms;
+    bool mDirty = true;
+    bool mSerializable = false;
+    uint mVariantLimit = 0;
+    uint mLastUpdate = 0;
+};
+
+}  // namespace Qx::OpenGL

@@ -1,0 +1,41 @@
+#include "gl/Window.h"
+
+#include "platform/ThreadId.h"
+#include "gl/GLApi.h"
+#include "render/IGraphics.h"
+
+namespace Qx::OpenGL {
+
+void Window::BeginFrame() {
+    if (mHGLRC) System::MakeGLContextCurrent(*this, mHGLRC);
+}
+
+void Window::EndFrame() {
+    if (GetHandle()) System::SwapGLBuffers(*this);
+}
+
+// A context that exists already is kept: a second one would orphan the
+// graphics resources made on the first.
+bool Window::CreateContext() {
+    if (mHGLRC) return false;
+    mContextThreadId = System::GetCurrentThreadId();
+    mHGLRC = System::CreateGLContext(*this);
+    if (!mHGLRC) return false;
+    System::MakeGLContextCurrent(*this, mHGLRC);
+    if (!LoadGLApi(System::GetGLProcAddress)) return false;
+    if (!mGraphics) return true;
+    if (!mGraphics->Init()) return false;
+    mGraphics->SetViewport(GetSize());
+    return true;
+}
+
+void Window::ReleaseContext() {
+    if (!mHGLRC) return;
+    System::ClearCurrentGLContext();
+    System::DeleteGLContext(mHGLRC);
+    mContextThreadId = 0;
+    mGraphics = nullptr;
+    mHGLRC = nullptr;
+}
+
+}  // namespace Qx::OpenGL
