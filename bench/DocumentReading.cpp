@@ -28,8 +28,8 @@
 #include "gl/Engine.h"
 #include "scene/Core.h"
 #include "scene/Root.h"
-#include "tests/support/RecordingGraphics.h"
 #include "tests/support/GLRecorder.h"
+#include "tests/support/RecordingGraphics.h"
 #include "tests/support/UIGraphics.h"
 #include "ui/Engine.h"
 

@@ -21,32 +21,22 @@
 #include <vector>
 
 #include "foundation/Frustum.h"
-#include "import/AssimpConversion.h"
-#include "import/AssimpModelLoader.h"
 #include "gl/BufferBindings.h"
 #include "gl/DeviceInfo.h"
 #include "gl/Engine.h"
+#include "import/AssimpConversion.h"
+#include "import/AssimpModelLoader.h"
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
 #include "tests/support/GLRecorder.h"
+#include "tests/support/SilentApplication.h"
 
 namespace Qx {
 namespace {
 
 constexpr int kGridSide = 600;
 
-class SilentApplication : public IApplication {
-public:
-    bool OnChar(byte) override { return false; }
-    bool OnKey(const Vector2i&, uint, bool) override { return false; }
-    bool OnMouseMove(const Vector2i&, const Vector2i&) override { return false; }
-    bool OnScroll(const Vector2i&, short) override { return false; }
-    void OnResize(const Vector2i&) override {}
-    void OnDraw() override {}
-    bool SerializeFrom(const TreeNode&) override { return false; }
-    bool SerializeTo(TreeNode&) const override { return false; }
-};
 
 // A wavy grid of kGridSide x kGridSide quads, two triangles each.
 std::string WriteGrid() {
@@ -77,7 +67,7 @@ std::string WriteGrid() {
 struct RecordedEngine {
     Qx::Test::GLRecorder device;
     OpenGL::Engine graphics;
-    SilentApplication app;
+    Test::SilentApplication app;
     Core core{&app, nullptr, &graphics, nullptr};
 
     RecordedEngine() {

@@ -27,6 +27,7 @@
 #include "scene/Root.h"
 #include "tests/support/CountingDevice.h"
 #include "tests/support/GLRecorder.h"
+#include "tests/support/SilentApplication.h"
 
 namespace Qx {
 namespace {
@@ -35,17 +36,6 @@ constexpr int kSide = 100;  // kSide x kSide models
 constexpr int kModels = kSide * kSide;
 constexpr float kSpacing = 2.0f;
 
-class SilentApplication : public IApplication {
-public:
-    bool OnChar(byte) override { return false; }
-    bool OnKey(const Vector2i&, uint, bool) override { return false; }
-    bool OnMouseMove(const Vector2i&, const Vector2i&) override { return false; }
-    bool OnScroll(const Vector2i&, short) override { return false; }
-    void OnResize(const Vector2i&) override {}
-    void OnDraw() override {}
-    bool SerializeFrom(const TreeNode&) override { return false; }
-    bool SerializeTo(TreeNode&) const override { return false; }
-};
 
 std::string CubeMesh() {
     std::string text = "Mesh = Cube\n{\n Vertices\n {\n";
@@ -78,7 +68,7 @@ std::string SceneDocument() {
 struct RecordedScene {
     Qx::Test::GLRecorder device;
     OpenGL::Engine graphics;
-    SilentApplication app;
+    Test::SilentApplication app;
     Core core{&app, nullptr, &graphics, nullptr};
     Frustum frustum;
 

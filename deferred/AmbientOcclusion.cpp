@@ -2,8 +2,8 @@
 
 #include "deferred/FullScreenPass.h"
 #include "deferred/RandomOffsets.h"
-#include "render/IGraphics.h"
 #include "gl/PassTimer.h"
+#include "render/IGraphics.h"
 
 namespace Qx {
 namespace {

@@ -3,9 +3,9 @@
 #include "foundation/Icosa.h"
 #include "foundation/Matrix44.h"
 #include "foundation/Vector3f.h"
+#include "gl/PassTimer.h"
 #include "render/IGraphics.h"
 #include "render/ILight.h"
-#include "gl/PassTimer.h"
 
 namespace Qx {
 

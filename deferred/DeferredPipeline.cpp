@@ -1,9 +1,9 @@
 #include "deferred/DeferredPipeline.h"
 
 #include "deferred/FullScreenPass.h"
+#include "gl/PassTimer.h"
 #include "render/IGraphics.h"
 #include "render/ILight.h"
-#include "gl/PassTimer.h"
 #include "scene/Core.h"
 #include "scene/Root.h"
 

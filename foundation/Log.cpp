@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "foundation/String.h"
 #include "foundation/ScopedLock.h"
+#include "foundation/String.h"
 #include "foundation/Time.h"
 
 namespace Qx {

@@ -8,10 +8,10 @@
 #include "foundation/Vector2f.h"
 #include "foundation/Vector2i.h"
 #include "foundation/Vector3f.h"
-#include "render/Color.h"
-#include "render/IGraphics.h"
 #include "gl/PackedState.h"
 #include "gl/SentValues.h"
+#include "render/Color.h"
+#include "render/IGraphics.h"
 
 namespace Qx::OpenGL {
 

@@ -1,5 +1,5 @@
-#include "foundation/Time.h"
 #include "foundation/ScopedLock.h"
+#include "foundation/Time.h"
 #include "gl/Engine.h"
 
 // The registries of techniques, materials and shaders, and the uniforms every

@@ -1,5 +1,5 @@
-#include "gl/GLTexture.h"
 #include "foundation/ScopedLock.h"
+#include "gl/GLTexture.h"
 #include "gl/TextureFormats.h"
 
 // The document form of a texture: a "Texture" entry with its source files

@@ -1,7 +1,7 @@
 #include "gl/Window.h"
 
-#include "platform/ThreadId.h"
 #include "gl/GLApi.h"
+#include "platform/ThreadId.h"
 #include "render/IGraphics.h"
 
 namespace Qx::OpenGL {

@@ -6,11 +6,11 @@
 #include "foundation/Vector3f.h"
 #include "render/Enums.h"
 #include "render/IFont.h"
-#include "render/IRenderTarget.h"
-#include "render/ITexture.h"
 #include "render/IMaterial.h"
+#include "render/IRenderTarget.h"
 #include "render/IShader.h"
 #include "render/ITechnique.h"
+#include "render/ITexture.h"
 #include "render/IVBO.h"
 
 namespace Qx {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Color4f.h"
-#include "foundation/Vector3f.h"
 #include "foundation/Types.h"
+#include "foundation/Vector3f.h"
 
 namespace Qx {
 

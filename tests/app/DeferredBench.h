@@ -6,10 +6,10 @@
 
 #include "deferred/DeferredPipeline.h"
 #include "foundation/TreeNode.h"
-#include "platform/IApplication.h"
 #include "gl/Engine.h"
 #include "scene/Core.h"
 #include "tests/support/GLRecorder.h"
+#include "tests/support/SilentApplication.h"
 
 namespace Qx::Fixture {
 
@@ -68,19 +68,7 @@ public:
     DeferredPipeline mPipeline;
 
 private:
-    class NoApplication : public IApplication {
-    public:
-        bool OnChar(byte) override { return false; }
-        bool OnKey(const Vector2i&, uint, bool) override { return false; }
-        bool OnMouseMove(const Vector2i&, const Vector2i&) override { return false; }
-        bool OnScroll(const Vector2i&, short) override { return false; }
-        void OnResize(const Vector2i&) override {}
-        void OnDraw() override {}
-        bool SerializeFrom(const TreeNode&) override { return false; }
-        bool SerializeTo(TreeNode&) const override { return false; }
-    };
-
-    NoApplication mApplication;
+    Qx::Test::SilentApplication mApplication;
     Core* mCore = nullptr;
 };
 

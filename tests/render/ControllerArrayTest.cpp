@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "tests/support/FakeResources.h"
 #include "tests/render/RecordedController.h"
+#include "tests/support/FakeResources.h"
 
 namespace Qx::Test {
 namespace {

@@ -1,8 +1,8 @@
 #include <functional>
 
 #include "gl/TextureAnisotropy.h"
-#include "tests/support/FakeResources.h"
 #include "tests/render/RecordedController.h"
+#include "tests/support/FakeResources.h"
 
 namespace Qx::Test {
 namespace {

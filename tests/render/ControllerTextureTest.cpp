@@ -1,5 +1,5 @@
-#include "tests/support/FakeResources.h"
 #include "tests/render/RecordedController.h"
+#include "tests/support/FakeResources.h"
 
 namespace Qx::Test {
 namespace {

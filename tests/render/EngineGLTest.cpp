@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gl/Engine.h"
-#include "tests/support/FakeResources.h"
 #include "tests/render/GLContext.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/LogCapture.h"
 
 namespace Qx::Test {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/GLContext.h"
 #include "gl/BufferBindings.h"
 #include "gl/DeviceInfo.h"
+#include "platform/GLContext.h"
 #include "tests/support/GLEnumNames.h"
 
 namespace Qx::Test {

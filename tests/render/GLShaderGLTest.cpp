@@ -11,8 +11,8 @@
 #include "foundation/Time.h"
 #include "gl/DeviceInfo.h"
 #include "gl/GLApi.h"
-#include "tests/support/FakeResources.h"
 #include "tests/render/ShaderOnDeviceSupport.h"
+#include "tests/support/FakeResources.h"
 
 namespace Qx::Test {
 namespace {

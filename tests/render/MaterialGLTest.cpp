@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gl/GLApi.h"
-#include "tests/support/FakeResources.h"
 #include "tests/render/ShaderOnDeviceSupport.h"
+#include "tests/support/FakeResources.h"
 
 namespace Qx::Test {
 namespace {

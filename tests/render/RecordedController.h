@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/DeviceCallCounter.h"
 #include "gl/BufferBindings.h"
 #include "gl/Controller.h"
-#include "diagnostics/DeviceCallCounter.h"
 #include "gl/DeviceInfo.h"
 #include "tests/render/CallCounting.h"
 #include "tests/render/DeviceState.h"
-#include "tests/support/WithoutResources.h"
 #include "tests/support/GLRecorder.h"
+#include "tests/support/WithoutResources.h"
 
 namespace Qx::Test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLContext.h"
 #include "gl/DeviceInfo.h"
 #include "gl/Engine.h"
+#include "platform/GLContext.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/LogCapture.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "scene/Core.h"
-#include "tests/support/FakeResources.h"
 #include "tests/scene/FakeEngineParts.h"
 #include "tests/scene/MeshFixture.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/RecordingGraphics.h"
 
 namespace Qx {

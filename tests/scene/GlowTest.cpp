@@ -10,9 +10,9 @@
 #include "scene/Glow.h"
 #include "scene/PointLight.h"
 #include "scene/Root.h"
+#include "tests/scene/SceneFixtures.h"
 #include "tests/support/FakeGraphics.h"
 #include "tests/support/FakeResources.h"
-#include "tests/scene/SceneFixtures.h"
 #include "tests/support/SteppedClock.h"
 
 namespace Qx::Scene {

@@ -8,8 +8,8 @@
 #include "foundation/TreeNode.h"
 #include "scene/Mesh.h"
 #include "tests/support/FakeResources.h"
-#include "tests/support/RecordingGraphics.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingGraphics.h"
 
 namespace Qx::Fixture {
 

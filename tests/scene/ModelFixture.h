@@ -10,10 +10,10 @@
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
-#include "tests/support/FakeResources.h"
 #include "tests/scene/FakeEngineParts.h"
-#include "tests/support/RecordingGraphics.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingGraphics.h"
 #include "tests/support/TestFiles.h"
 
 namespace Qx::Fixture {

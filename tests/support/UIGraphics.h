@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeFont.h"
 #include "tests/support/FakeResources.h"
 #include "tests/support/RecordingGraphics.h"
-#include "tests/support/FakeFont.h"
 
 namespace Qx::Test {
 

@@ -18,21 +18,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "deferred/DeferredPipeline.h"
 #include "app/TestApp.h"
+#include "deferred/DeferredPipeline.h"
+#include "diagnostics/DeviceCallCounter.h"
 #include "foundation/File.h"
 #include "foundation/Time.h"
-#include "platform/Display.h"
-#include "platform/IWindow.h"
-#include "diagnostics/DeviceCallCounter.h"
 #include "gl/GLApi.h"
 #include "gl/PassTimer.h"
+#include "import/AssimpModelLoader.h"
+#include "platform/Display.h"
+#include "platform/IWindow.h"
 #include "scene/Core.h"
 #include "tools/capture/BackBuffer.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameTimes.h"
 #include "tools/cli/CommandLine.h"
-#include "import/AssimpModelLoader.h"
 #include "viewer/StageLoader.h"
 
 namespace Qx {

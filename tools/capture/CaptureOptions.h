@@ -5,8 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "deferred/DebugView.h"
 #include "app/TestApp.h"
+#include "deferred/DebugView.h"
 #include "foundation/Vector2i.h"
 
 namespace Qx {

@@ -7,8 +7,8 @@
 
 #include "deferred/DeferredPipeline.h"
 #include "foundation/File.h"
-#include "platform/IWindow.h"
 #include "gl/GLApi.h"
+#include "platform/IWindow.h"
 #include "render/IGraphics.h"
 #include "scene/Camera.h"
 #include "scene/Core.h"

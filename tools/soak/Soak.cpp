@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "import/AssimpModelLoader.h"
 #include "app/TestApp.h"
 #include "foundation/File.h"
 #include "foundation/Time.h"
 #include "foundation/TreeNode.h"
-#include "platform/IWindow.h"
 #include "gl/GLApi.h"
+#include "import/AssimpModelLoader.h"
+#include "platform/IWindow.h"
 #include "scene/Core.h"
 #include "tools/capture/BackBuffer.h"
 #include "tools/capture/DeviceObjectCounter.h"
