@@ -78,21 +78,7 @@ public:
 };
 
 // A core on these graphics, with one model to import into.
-struct ImportBench {
-    Qx::Test::LogCapture log;
-    Fixture::Journal journal;
-    Fixture::FakeApplication app{journal};
-    ImportGraphics graphics;
-    std::unique_ptr<Core> core{new Core(&app, nullptr, &graphics, nullptr)};
-
-    void Read(const std::string& text) {
-        TreeNode document;
-        ASSERT_TRUE(document.Load(text.data(), uint(text.size())));
-        core->SerializeFrom(document);
-    }
-    Scene::Model* GetModel(const char* name) {
-        return dynamic_cast<Scene::Model*>(core->GetRoot()->FindObject(name));
-    }
+struct ImportBench : Fixture::SceneBenchOn<ImportGraphics> {
     // A model placed in the scene, for the importer to fill.
     Scene::Model& NewModel() {
         std::string name = "Imported " + std::to_string(++mModels);

@@ -52,13 +52,14 @@ public:
     std::vector<std::unique_ptr<MaskedMaterial>> mMaterials;
 };
 
-// A core with these graphics and a recording application, run in a fresh
-// folder with its own log.
-struct SceneBench {
+// A core with these graphics (or graphics derived from them) and a
+// recording application, run in a fresh folder with its own log.
+template <class Graphics = SceneGraphics>
+struct SceneBenchOn {
     Qx::Test::LogCapture log;
     Journal journal;
     FakeApplication app{journal};
-    SceneGraphics graphics;
+    Graphics graphics;
     std::unique_ptr<Core> core{new Core(&app, nullptr, &graphics, nullptr)};
 
     void Read(const std::string& text) {
@@ -84,6 +85,7 @@ struct SceneBench {
         return limbs;
     }
 };
+using SceneBench = SceneBenchOn<>;
 
 // One triangle in the XY plane around the origin.
 constexpr const char* kTriangleMesh =
