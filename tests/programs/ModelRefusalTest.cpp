@@ -12,6 +12,15 @@ namespace {
 constexpr const char* kViewProgram = QX_VIEW_PROGRAM;
 const std::string kTestModels = "/usr/share/assimp/models/";
 
+// Under AddressSanitizer its own allocator ends the importer's child on an
+// impossible allocation before the memory limit does, so the child just
+// ends without an answer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kOutOfMemory = "stopped without an answer";
+#else
+constexpr const char* kOutOfMemory = "512 MB of memory";
+#endif
+
 class RefusedModels : public ProgramTest {};
 
 TEST_F(RefusedModels, EndTheCaptureWithTheFileAndTheReason) {
@@ -21,7 +30,7 @@ TEST_F(RefusedModels, EndTheCaptureWithTheFileAndTheReason) {
         std::string file;
         const char* reason;
     } cases[] = {
-        {kTestModels + "invalid/OutOfMemory.off", "512 MB of memory"},
+        {kTestModels + "invalid/OutOfMemory.off", kOutOfMemory},
         {mFolder + "/empty.glb", "refused the model"},
         {mFolder + "/missing.obj", "cannot read the file"},
         {mFolder + "/model.qxz", "is not one the importer reads"},
