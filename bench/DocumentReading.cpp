@@ -28,6 +28,7 @@
 #include "gl/Engine.h"
 #include "scene/Core.h"
 #include "scene/Root.h"
+#include "tests/support/BenchDevice.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/UIGraphics.h"
@@ -90,12 +91,7 @@ struct RecordedGraphics {
     Test::GLRecorder device;
     OpenGL::Engine graphics;
     RecordedGraphics() {
-        OpenGL::ResetDeviceInfo();
-        OpenGL::ResetBindings();
-        device.SetString(GL_RENDERER, "Bench Renderer");
-        device.SetString(GL_VENDOR, "Bench Vendor");
-        device.OfferFeatureLevelTwo();
-        OpenGL::CheckCapabilities(2.0f);
+        Test::PrepareBenchDevice(device);
         graphics.Init();
     }
     ~RecordedGraphics() { OpenGL::ResetDeviceInfo(); }

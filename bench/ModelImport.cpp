@@ -29,6 +29,7 @@
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
+#include "tests/support/BenchDevice.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/SilentApplication.h"
 
@@ -71,14 +72,7 @@ struct RecordedEngine {
     Core core{&app, nullptr, &graphics, nullptr};
 
     RecordedEngine() {
-        OpenGL::ResetDeviceInfo();
-        OpenGL::ResetBindings();
-        device.SetString(GL_RENDERER, "Bench Renderer");
-        device.SetString(GL_VENDOR, "Bench Vendor");
-        device.OfferFeatureLevelTwo();
-        device.SetInteger(GL_MAX_TEXTURE_UNITS, 4);
-        device.SetInteger(GL_MAX_LIGHTS, 8);
-        OpenGL::CheckCapabilities(2.0f);
+        Test::PrepareBenchDevice(device, 4, 8);
         graphics.Init();
     }
     ~RecordedEngine() { OpenGL::ResetDeviceInfo(); }

@@ -25,6 +25,7 @@
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
+#include "tests/support/BenchDevice.h"
 #include "tests/support/CountingDevice.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/SilentApplication.h"
@@ -73,14 +74,7 @@ struct RecordedScene {
     Frustum frustum;
 
     RecordedScene() {
-        OpenGL::ResetDeviceInfo();
-        OpenGL::ResetBindings();
-        device.SetString(GL_RENDERER, "Bench Renderer");
-        device.SetString(GL_VENDOR, "Bench Vendor");
-        device.OfferFeatureLevelTwo();
-        device.SetInteger(GL_MAX_TEXTURE_UNITS, 4);
-        device.SetInteger(GL_MAX_LIGHTS, 8);
-        OpenGL::CheckCapabilities(2.0f);
+        Test::PrepareBenchDevice(device, 4, 8);
         graphics.Init();
         graphics.SetViewport(Vector2i(1024, 768));
         graphics.SetCameraRange(Vector2f(1.0f, 1000.0f));

@@ -14,6 +14,7 @@
 #include "gl/DeviceInfo.h"
 #include "gl/Engine.h"
 #include "gl/GLApi.h"
+#include "tests/support/BenchDevice.h"
 #include "tests/support/GLRecorder.h"
 #include "ui/Engine.h"
 #include "ui/Frame.h"
@@ -72,12 +73,7 @@ struct RecordedUI {
     RecordedUI() {
         gMilliseconds = 0;
         Time::SetSource(&SteppedMilliseconds);
-        OpenGL::ResetDeviceInfo();
-        OpenGL::ResetBindings();
-        device.SetString(GL_RENDERER, "Bench Renderer");
-        device.SetString(GL_VENDOR, "Bench Vendor");
-        device.OfferFeatureLevelTwo();
-        OpenGL::CheckCapabilities(2.0f);
+        Test::PrepareBenchDevice(device);
         graphics.Init();
         graphics.SetViewport(Vector2i(1024, 1024));
         static byte pixels[256 * 32 * 4] = {};
