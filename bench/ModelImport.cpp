@@ -1,6 +1,6 @@
 // Loading a model file through the engine against Assimp's own ReadFile of
 // the same file with the same post-processing, in the same run: the
-// engine's load is the import in its limited child process, the scene's
+// engine's load is the import in its limited helper process, the scene's
 // trip back through the pipe, the conversion into meshes, materials and
 // limbs, and the upload of every mesh at the first draw (on the recording
 // device table). Both are timed alternately, iteration by iteration, so
@@ -88,7 +88,7 @@ Spread Summarise(std::vector<double> seconds) {
     return {seconds[seconds.size() / 2] * 1e3, seconds.front() * 1e3, seconds.back() * 1e3};
 }
 
-// The engine's load in its stages: import in the child and the trip back,
+// The engine's load in its stages: import in the helper and the trip back,
 // building the engine's objects, the first draw's upload.
 struct Stages {
     std::vector<double> mImport, mBuild, mUpload;
@@ -163,7 +163,7 @@ void Compare(benchmark::State& state, const std::string& path) {
                 path.c_str(), (unsigned long long)triangles, ours.mMedian, ours.mLowest, ours.mHighest,
                 theirs.mMedian, theirs.mLowest, theirs.mHighest, 100.0 * (ours.mMedian / theirs.mMedian - 1.0),
                 engineTimes.size());
-    std::printf("  engine stages (medians): import in the child and back %.1f ms, building %.1f ms, upload %.1f ms\n",
+    std::printf("  engine stages (medians): import in the helper and back %.1f ms, building %.1f ms, upload %.1f ms\n",
                 Summarise(stages.mImport).mMedian, Summarise(stages.mBuild).mMedian, Summarise(stages.mUpload).mMedian);
 }
 

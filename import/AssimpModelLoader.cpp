@@ -112,6 +112,12 @@ bool LoadImportedModel(const byte* data, uint size, const String& extension, Sce
     return loaded;
 }
 
-void RegisterImportedModelLoader() { Scene::RegisterModelLoader("Assimp", &LoadImportedModel); }
+void RegisterImportedModelLoader() {
+    Scene::RegisterModelLoader("Assimp", &LoadImportedModel);
+    // Programs register early, while they are small: the importer's helper
+    // starts now as a copy of them. Should it fail, the first file tries again.
+    std::string error;
+    if (!StartImportHelper(error)) Log("[WARNING] %s", String("Model importer: %s", error.c_str()).GetBuffer());
+}
 
 }  // namespace Qx::Import

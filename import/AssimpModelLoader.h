@@ -17,7 +17,7 @@ namespace Qx::Import {
 bool IsImportable(const std::string& extension);
 
 // Imports the model file at `path` into the model, whose core provides the
-// meshes and graphics: the importer runs in its limited child process, the
+// meshes and graphics: the importer runs in its limited helper process, the
 // result is built into limbs. False, with the reason in `error`, when the
 // file is refused; the model is then left as it was.
 bool ImportModelFile(const std::string& path, Scene::Model& model, std::string& error,
@@ -35,7 +35,8 @@ bool BuildImportedModel(const ImportedScene& scene, const std::string& source, S
 bool LoadImportedModel(const byte* data, uint size, const String& extension, Scene::Model& model);
 
 // Registers LoadImportedModel as "Assimp", after the engine's own loader, so
-// "Source = Models/engine.glb" reads like "Source = Models/room.txt".
+// "Source = Models/engine.glb" reads like "Source = Models/room.txt", and
+// starts the importer's helper process (see StartImportHelper).
 void RegisterImportedModelLoader();
 
 }  // namespace Qx::Import

@@ -20,7 +20,7 @@ struct PreparedModel {
     StagePlacement mPlacement;
 };
 
-// Imports the file (in the importer's limited child process) and places it.
+// Imports the file (in the importer's limited helper process) and places it.
 // False, with the reason, when the file is refused.
 bool PrepareModel(const std::string& path, PreparedModel& prepared, std::string& error,
                   const Import::ImportProgress& progress = {});

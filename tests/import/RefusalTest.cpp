@@ -85,7 +85,8 @@ constexpr const char* kOutOfMemory = "512 MB of memory";
 #endif
 
 // Each limit gives its own reason: a file that needs more time or memory
-// than allowed is stopped and named for it.
+// than allowed is stopped and named for it. The importer's helper process is
+// killed or leaves at each of them, and the next file still loads.
 TEST(HostileModelFiles, AreStoppedAtTheLimitsWithTheirReason) {
     const std::string engine = TestModel("glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb");
     const struct {
@@ -105,6 +106,9 @@ TEST(HostileModelFiles, AreStoppedAtTheLimitsWithTheirReason) {
         std::string error;
         EXPECT_FALSE(Import::ImportModelFile(c.file, bench.NewModel(), error, nullptr, c.limits));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(Import::ImportModelFile(TestModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"),
+                                            bench.NewModel(), error))
+            << error;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "import/ImportSandbox.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "viewer/ModelStage.h"
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
                      "900x600 window, Escape quits; drop another file on the window to load it.\n");
         return argc == 2 ? 0 : 2;
     }
+    // The importer's helper begins as a copy of the program: started now,
+    // before the window and the heap grow, it stays small.
+    std::string helperError;
+    if (!Qx::Import::StartImportHelper(helperError))
+        std::fprintf(stderr, "qx_view: the importer's helper did not start (%s); trying again at the file\n",
+                     helperError.c_str());
     Qx::System::InstallMessageBox();
     if (!Qx::System::CanOpenWindows()) {
         std::fprintf(stderr, "qx_view: there is no display to open the window on (set DISPLAY, or use "
