@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # How close the engine's ambient occlusion comes to the ray-traced ground
-# truth, for the demonstration's fixed camera poses (Resources/OcclusionPoses.txt).
+# truth, for fixed camera poses.
+#   scripts/ao-quality.sh [INPUT POSES]...
+# INPUT is a resource document (.txt) or a model file (shown on the stage
+# qx_view puts it on), POSES its pose file. Without arguments: the
+# demonstration's document with Resources/OcclusionPoses.txt, then
+# 2CylinderEngine and CesiumMilkTruck of Debian's assimp-testmodels with
+# their poses in Resources/OcclusionPoses/.
 # For each pose it traces the reference (qx_ao_reference), runs the low and
 # high quality occlusion and the classic baseline on the same frame
 # (qx_ao_quality), prints one table and writes one picture per pose:
@@ -16,14 +22,36 @@
 #                      skips the package check and the build (the tests use it)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+models=/usr/share/assimp/models
+if [ $# -eq 0 ]; then
+  set -- "$QX_ROOT/Resources/SSAO.txt" "$QX_ROOT/Resources/OcclusionPoses.txt" \
+    "$models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb" \
+    "$QX_ROOT/Resources/OcclusionPoses/2CylinderEngine.txt" \
+    "$models/glTF/CesiumMilkTruck/CesiumMilkTruck.gltf" "$QX_ROOT/Resources/OcclusionPoses/CesiumMilkTruck.txt"
+fi
+if [ $(($# % 2)) -ne 0 ]; then
+  echo "usage: scripts/ao-quality.sh [INPUT POSES]... (a document or model file, then its pose file)" >&2
+  exit 2
+fi
+# Pairs of the input's option (--document or --model), the input and its
+# poses, with paths made absolute before the script moves to the root.
+inputs=()
+while [ $# -gt 0 ]; do
+  for file in "$1" "$2"; do
+    [ -r "$file" ] || { echo "scripts/ao-quality.sh: cannot read '$file'" >&2; exit 2; }
+  done
+  option=--model
+  [[ "$1" == *.txt ]] && option=--document
+  inputs+=("$option" "$(realpath "$1")" "$(realpath "$2")")
+  shift 2
+done
 cd "$QX_ROOT"
 
 size="${QX_AO_SIZE:-1024x768}"
 samples="${QX_AO_SAMPLES:-512}"
 runs="${QX_AO_TIMING_RUNS:-5}"
 output="${QX_AO_OUTPUT:-$QX_ROOT/build/ao-quality}"
-poses="$QX_ROOT/Resources/OcclusionPoses.txt"
-document="$QX_ROOT/Resources/SSAO.txt"
 
 if [ -n "${QX_AO_TOOLS:-}" ]; then
   tools="$QX_AO_TOOLS"
@@ -37,16 +65,20 @@ mkdir -p "$output"
 
 rows="$output/rows.txt"
 : > "$rows"
-for pose in $(sed -n 's/^Pose = //p' "$poses"); do
-  echo "Pose $pose: tracing $samples rays per pixel at $size..." >&2
-  traced=$(qx_with_display "$tools/qx_ao_reference" --document "$document" --poses "$poses" \
-    --pose "$pose" --size "$size" --samples "$samples" \
-    --output "$output/$pose-reference.png" --raw "$output/$pose-reference.raw")
-  seconds=$(sed -n 's/^Trace time: \([0-9.]*\) s.*/\1/p' <<< "$traced")
-  echo "Row: $pose reference - - - - - $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1000 }')" >> "$rows"
-  qx_with_display "$tools/qx_ao_quality" --document "$document" --poses "$poses" --pose "$pose" \
-    --size "$size" --reference "$output/$pose-reference.raw" --timing-runs "$runs" \
-    --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
+for ((i = 0; i < ${#inputs[@]}; i += 3)); do
+  input=("${inputs[i]}" "${inputs[i + 1]}")
+  poses="${inputs[i + 2]}"
+  for pose in $(sed -n 's/^Pose = //p' "$poses"); do
+    echo "Pose $pose: tracing $samples rays per pixel at $size..." >&2
+    traced=$(qx_with_display "$tools/qx_ao_reference" "${input[@]}" --poses "$poses" \
+      --pose "$pose" --size "$size" --samples "$samples" \
+      --output "$output/$pose-reference.png" --raw "$output/$pose-reference.raw")
+    seconds=$(sed -n 's/^Trace time: \([0-9.]*\) s.*/\1/p' <<< "$traced")
+    echo "Row: $pose reference - - - - - $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1000 }')" >> "$rows"
+    qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
+      --size "$size" --reference "$output/$pose-reference.raw" --timing-runs "$runs" \
+      --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
+  done
 done
 
 echo

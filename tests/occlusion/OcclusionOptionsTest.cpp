@@ -37,6 +37,13 @@ TEST(OcclusionOptions, EachProgramReadsItsOwnOptions) {
     EXPECT_EQ(quality.mReference, "r.raw");
     EXPECT_EQ(quality.mTimingRuns, 2u);
     EXPECT_EQ(quality.mSize, Vector2i(1024, 768));
+
+    OcclusionOptions model;
+    ASSERT_TRUE(model.Parse(Program::Reference, {"--model", "engine.glb", "--poses", "p.txt", "--pose", "front"},
+                            error))
+        << error;
+    EXPECT_EQ(model.mModel, "engine.glb");
+    EXPECT_EQ(model.mDocument, "");
 }
 
 // The reasons name the option refused (with the value, when it was given
@@ -57,6 +64,8 @@ TEST(OcclusionOptions, BadCommandLinesAreRefusedWithTheReason) {
         {Program::Quality, With({"--reference", "r.raw", "--timing-runs", "two"}),
          "--timing-runs: takes a whole number from 1"},
         {Program::Reference, With({"--pose", ""}), "--pose: needs a value"},
+        {Program::Reference, {"--poses", "p.txt", "--pose", "gears"}, "--document or --model is required"},
+        {Program::Reference, With({"--model", "engine.glb"}), "--document excludes --model"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

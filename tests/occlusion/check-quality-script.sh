@@ -19,7 +19,8 @@ fi
 
 number='^-?[0-9]+(\.[0-9]+)?$'
 failures=0
-for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt"); do
+# The demonstration's poses and the model files' (the script's defaults).
+for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt" "$root"/Resources/OcclusionPoses/*.txt); do
   for method in reference low high baseline; do
     row=$(awk -v p="$pose" -v m="$method" '$1 == p && $2 == m' <<< "$table")
     if [ -z "$row" ]; then

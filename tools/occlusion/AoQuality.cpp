@@ -61,6 +61,7 @@ int Run(OcclusionOptions options) {
     OcclusionSession session;
     OcclusionSession::Settings settings{options.mDocument, options.mResources, options.mSize};
     settings.mTimingRuns = options.mTimingRuns;
+    settings.mModel = options.mModel;
     if (!session.Open(settings, error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> results;

@@ -40,7 +40,9 @@ int Run(OcclusionOptions options) {
     Pose pose;
     if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
     OcclusionSession session;
-    if (!session.Open({options.mDocument, options.mResources, options.mSize}, error)) return Fail(error);
+    OcclusionSession::Settings input{options.mDocument, options.mResources, options.mSize};
+    input.mModel = options.mModel;
+    if (!session.Open(input, error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> none;
     if (!session.Measure(pose, {}, buffers, none, error)) return Fail(error);

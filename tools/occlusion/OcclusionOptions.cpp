@@ -19,10 +19,12 @@ const char* GetName(OcclusionOptions::Program program) {
 void OcclusionOptions::Describe(CLI::App& app, Program program) {
     using namespace CommandLine;
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--document", mDocument, "the resource document")
-        ->type_name("PATH")
-        ->required()
-        ->check(NonEmpty());
+    CLI::Option* document =
+        app.add_option("--document", mDocument, "the resource document")->type_name("PATH")->check(NonEmpty());
+    app.add_option("--model", mModel, "a model file, on the stage qx_view shows it on (instead of --document)")
+        ->type_name("FILE")
+        ->check(NonEmpty())
+        ->excludes(document);
     app.add_option("--poses", mPoses, "the file of camera poses")
         ->type_name("FILE")
         ->required()
@@ -39,7 +41,7 @@ void OcclusionOptions::Describe(CLI::App& app, Program program) {
         ->type_name("WxH")
         ->check(Size(kSmallestSide, kLargestSide));
     if (program == Program::Reference) {
-        app.description("Traces the ground truth of the ambient occlusion at one pose of a document.");
+        app.description("Traces the ground truth of the ambient occlusion at one pose of a document or model.");
         app.add_option("--samples", mSamples, "rays per pixel (default 512)")
             ->type_name("N")
             ->check(WholeNumber(1, kMostCount));
@@ -72,7 +74,10 @@ bool OcclusionOptions::Parse(Program program, const std::vector<std::string>& ar
                              std::string& error) {
     CLI::App app("", GetName(program));
     Describe(app, program);
-    return CommandLine::Parse(app, arguments, mHelp, error);
+    if (!CommandLine::Parse(app, arguments, mHelp, error)) return false;
+    if (mHelp || !mDocument.empty() || !mModel.empty()) return true;
+    error = "--document or --model is required";
+    return false;
 }
 
 std::string OcclusionOptions::GetUsage(Program program) {

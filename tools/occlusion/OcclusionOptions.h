@@ -10,11 +10,14 @@
 namespace Qx::Occlusion {
 
 // The command line of the occlusion quality programs: the options both take
-// (the document, its pose and the size) and each one's own.
+// (the document or model file, its pose and the size) and each one's own.
 struct OcclusionOptions {
     enum class Program { Reference, Quality };
 
+    // What is rendered: a resource document, or a model file on the
+    // viewer's stage (exactly one of the two).
     std::string mDocument;
+    std::string mModel;
     std::string mResources;
     Vector2i mSize{1024, 768};
     std::string mPoses;

@@ -15,6 +15,7 @@
 #include "scene/Root.h"
 #include "tools/capture/FrameTimes.h"
 #include "tools/occlusion/EngineClock.h"
+#include "viewer/StageLoader.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -81,25 +82,46 @@ const char* GetMethodName(Method method) {
     return "";
 }
 
-bool OcclusionSession::Open(const Settings& settings, std::string& error) {
-    mSettings = settings;
+bool OcclusionSession::LoadDocument(std::string& error) {
     std::error_code failure;
-    const fs::path document = fs::absolute(settings.mDocument, failure);
+    const fs::path document = fs::absolute(mSettings.mDocument, failure);
     if (failure || !fs::is_regular_file(document)) {
-        error = "cannot read the document '" + settings.mDocument + "'";
+        error = "cannot read the document '" + mSettings.mDocument + "'";
         return false;
     }
     const fs::path folder =
-        settings.mResources.empty() ? document.parent_path() : fs::absolute(settings.mResources);
+        mSettings.mResources.empty() ? document.parent_path() : fs::absolute(mSettings.mResources);
     if (!SetWorkingDirectory(folder.c_str())) {
         error = "cannot enter the folder '" + folder.string() + "'";
         return false;
     }
-    mApp.SetMode(TestApp::High);
-    if (!mApp.Load(String("%s", document.c_str()))) {
-        error = "cannot read the document '" + settings.mDocument + "'";
+    if (mApp.Load(String("%s", document.c_str()))) return true;
+    error = "cannot read the document '" + mSettings.mDocument + "'";
+    return false;
+}
+
+bool OcclusionSession::LoadModel(std::string& error) {
+    const std::string resources =
+        mSettings.mResources.empty() ? Viewer::FindEngineResources() : fs::absolute(mSettings.mResources).string();
+    if (resources.empty()) {
+        error = "cannot find the engine's resources from the program's location";
         return false;
     }
+    Viewer::PreparedModel prepared;
+    if (!Viewer::PrepareModel(mSettings.mModel, prepared, error)) {
+        error = "refused the model '" + mSettings.mModel + "': " + error;
+        return false;
+    }
+    Import::BuildReport report;
+    if (Viewer::OpenStage(mApp, resources, prepared, report, error)) return true;
+    error = "cannot show the model '" + mSettings.mModel + "': " + error;
+    return false;
+}
+
+bool OcclusionSession::Open(const Settings& settings, std::string& error) {
+    mSettings = settings;
+    mApp.SetMode(TestApp::High);
+    if (!(settings.mModel.empty() ? LoadDocument(error) : LoadModel(error))) return false;
     IWindow* window = mApp.GetCore()->GetWindow();
     if (!window || window->GetStyle() == IWindow::Undefined) {
         error = "the document opened no window";

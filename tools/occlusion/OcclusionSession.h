@@ -34,7 +34,8 @@ public:
     struct Settings {
         std::string mDocument;
         // The working folder while the document is read; empty takes the
-        // document's own folder.
+        // document's own folder (for a model, the engine's resources found
+        // from the program's location).
         std::string mResources;
         Vector2i mSize{1024, 768};
         // Frames drawn at a new pose before the measured one: the first
@@ -42,10 +43,14 @@ public:
         unsigned mWarmUpFrames = 2;
         // Runs of each method's passes timed on the measured frame.
         unsigned mTimingRuns = 5;
+        // A model file shown on the viewer's stage, framed as qx_view frames
+        // it, instead of the document.
+        std::string mModel;
     };
 
-    // Loads the document, sizes the window and copies the scene's meshes
-    // before any frame uploads them. False with the reason in `error`.
+    // Loads the document (or the model on its stage), sizes the window and
+    // copies the scene's meshes before any frame uploads them. False with
+    // the reason in `error`.
     bool Open(const Settings& settings, std::string& error);
     // Places the camera, renders, and reads the geometry buffers and each
     // method's occlusion from the measured frame.
@@ -56,6 +61,8 @@ public:
     size_t GetMissedMeshes() const { return mTriangles.GetMissedMeshes(); }
 
 private:
+    bool LoadDocument(std::string& error);
+    bool LoadModel(std::string& error);
     bool PlaceCamera(const Pose& pose, std::string& error);
     bool ReadGeometry(GeometryBuffers& buffers, std::string& error);
     MethodResult Run(Method method);
