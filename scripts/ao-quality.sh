@@ -85,11 +85,11 @@ echo
 echo "Ambient occlusion against the ray-traced reference ($size, $samples rays per pixel)"
 awk '
   BEGIN {
-    printf "%-9s %-9s %7s %9s %9s %9s %10s %11s\n", "pose", "method", "SSIM", "MSE",
+    printf "%-12s %-9s %7s %9s %9s %9s %10s %11s\n", "pose", "method", "SSIM", "MSE",
            "MSE/base", "band/int", "open floor", "time (ms)"
   }
   $1 == "Row:" {
-    printf "%-9s %-9s %7s %9s %9s %9s %10s %11s\n", $2, $3, $4, $5, $6, $7, $8, $9
+    printf "%-12s %-9s %7s %9s %9s %9s %10s %11s\n", $2, $3, $4, $5, $6, $7, $8, $9
   }' "$rows"
 echo
 echo "Pictures: $output/<pose>.png (reference | low | high | baseline, error maps below)"

@@ -10,6 +10,7 @@
 #include "scene/Core.h"
 #include "scene/Model.h"
 #include "scene/Root.h"
+#include "ui/Engine.h"
 
 namespace Qx::Viewer {
 namespace {
@@ -59,22 +60,30 @@ bool ViewerApp::Open(const std::string& resources, const std::string& path, std:
     }
     mModel = dynamic_cast<Scene::Model*>(GetCore()->GetRoot()->FindObject(kModelName));
     mFloor = GetCore()->GetRoot()->FindObject(kFloorName);
+    // The demonstration's skin and label font, which the stage document
+    // brings along.
+    if (!GetUI() || !mPanel.Attach(*GetUI(), "Default", "Label"))
+        std::fprintf(stderr, "qx_view: the loading panel could not be made; the title shows the progress\n");
     StartLoading(path);
     return true;
 }
 
 int ViewerApp::Run() {
-    std::string pending;
-    while (RunFrame()) {
-        FollowLoading();
-        String dropped;
-        while (System::TakeDroppedFile(dropped)) pending = dropped.GetBuffer();
-        if (!pending.empty() && !mLoading) {
-            StartLoading(pending);
-            pending.clear();
-        }
+    while (Step()) {
     }
     return 0;
+}
+
+bool ViewerApp::Step() {
+    if (!RunFrame()) return false;
+    FollowLoading();
+    String dropped;
+    while (System::TakeDroppedFile(dropped)) mPendingDrop = dropped.GetBuffer();
+    if (!mPendingDrop.empty() && !mLoading) {
+        StartLoading(mPendingDrop);
+        mPendingDrop.clear();
+    }
+    return true;
 }
 
 void ViewerApp::StartLoading(const std::string& path) {
@@ -83,6 +92,7 @@ void ViewerApp::StartLoading(const std::string& path) {
     loading.mPath = path;
     loading.mStart = std::chrono::steady_clock::now();
     SetTitle("qx_view: " + FileName(path) + " " + ProgressBar(0.0f));
+    mPanel.ShowProgress(FileName(path), 0.0f);
     loading.mWorker = std::thread([&loading] {
         loading.mLoaded = PrepareModel(loading.mPath, loading.mPrepared, loading.mError,
                                        [&loading](float progress) { loading.mProgress = progress; });
@@ -101,6 +111,7 @@ void ViewerApp::FollowLoading() {
     }
     if (!loading.mDone.load(std::memory_order_acquire)) {
         SetTitle("qx_view: " + FileName(loading.mPath) + " " + ProgressBar(loading.mProgress));
+        mPanel.ShowProgress(FileName(loading.mPath), loading.mProgress);
         return;
     }
     loading.mWorker.join();
@@ -138,6 +149,7 @@ void ViewerApp::Show(const PreparedModel& prepared) {
         return;
     }
     PlaceCamera(placement);
+    mPanel.Hide();
     SetTitle("qx_view: " + FileName(prepared.mPath) + " (" + std::to_string(report.mTriangles) + " triangles)");
 }
 
@@ -145,6 +157,7 @@ void ViewerApp::Refuse(const std::string& path, const std::string& error) {
     ++mRefused;
     std::fprintf(stderr, "qx_view: refused '%s': %s\n", path.c_str(), error.c_str());
     SetTitle("qx_view: " + FileName(path) + " refused: " + error);
+    mPanel.ShowRefusal(FileName(path), error);
 }
 
 void ViewerApp::SetTitle(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/TestApp.h"
+#include "viewer/LoadingPanel.h"
 #include "viewer/StageLoader.h"
 
 namespace Qx {
@@ -21,8 +22,9 @@ namespace Viewer {
 // F6, Escape) on the viewer's stage. Model files load on a worker thread
 // while the stage keeps drawing; the window's title names the file and
 // shows the import's progress, then the triangles or the reason for a
-// refusal. F toggles the floor; a file dropped on the window replaces the
-// model.
+// refusal, and a panel at the bottom of the window shows the same progress
+// as a bar, then the refusal. F toggles the floor; a file dropped on the
+// window replaces the model.
 class ViewerApp : public TestApp {
 public:
     ViewerApp() = default;
@@ -34,6 +36,12 @@ public:
     // Runs frames until the window closes. Returns the exit code: 0, or 1
     // when the file given at start was refused and nothing else was shown.
     int Run();
+    // One frame of Run: draws, follows the load, takes a dropped file. False
+    // once the window has closed.
+    bool Step();
+
+    bool IsLoading() const { return mLoading != nullptr; }
+    const LoadingPanel& GetLoadingPanel() const { return mPanel; }
 
     bool OnKey(const Vector2i& position, uint key, bool isDown) override;
 
@@ -63,6 +71,9 @@ private:
     void PlaceCamera(const StagePlacement& placement);
 
     std::unique_ptr<Loading> mLoading;
+    LoadingPanel mPanel;
+    // A file dropped while another loads waits for its turn.
+    std::string mPendingDrop;
     Scene::Model* mModel = nullptr;
     Scene::IObject* mFloor = nullptr;
     bool mFloorShown = true;
