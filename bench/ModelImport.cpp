@@ -4,8 +4,9 @@
 // trip back through the pipe, the conversion into meshes, materials and
 // limbs, and the upload of every mesh at the first draw (on the recording
 // device table). Both are timed alternately, iteration by iteration, so
-// both see the same machine; the medians, their spread (lowest and highest)
-// and the engine's overhead are printed. Files: 2CylinderEngine from
+// both see the same machine; the medians, their spread (lowest and highest),
+// the engine's overhead and the first round (the helper's first file) are
+// printed. Files: 2CylinderEngine from
 // Debian's assimp-testmodels and a large grid written as binary PLY.
 #include <benchmark/benchmark.h>
 
@@ -165,9 +166,17 @@ void Compare(benchmark::State& state, const std::string& path) {
                 engineTimes.size());
     std::printf("  engine stages (medians): import in the helper and back %.1f ms, building %.1f ms, upload %.1f ms\n",
                 Summarise(stages.mImport).mMedian, Summarise(stages.mBuild).mMedian, Summarise(stages.mUpload).mMedian);
+    // The first round is a program's first file: the helper has not kept
+    // any memory yet.
+    if (!engineTimes.empty())
+        std::printf("  first round: engine %.1f ms, ReadFile %.1f ms\n", engineTimes.front() * 1e3,
+                    assimpTimes.front() * 1e3);
 }
 
 void BM_Import2CylinderEngine(benchmark::State& state) {
+    // As the programs do at their start, before the first file.
+    std::string error;
+    if (!Import::StartImportHelper(error)) state.SkipWithError(error.c_str());
     Compare(state, "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb");
 }
 void BM_ImportLargeGrid(benchmark::State& state) {

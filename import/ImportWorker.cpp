@@ -129,6 +129,9 @@ void ServeImports(int fd) {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const uint64_t startAddressSpace = GetAddressSpaceInUse();
+    // Assimp sets up its importers on the first use: done now, while the
+    // program is still starting, rather than on the first file.
+    { Assimp::Importer warmUp; }
     std::vector<uint8_t> payload;
     for (;;) {
         FrameKind kind;
