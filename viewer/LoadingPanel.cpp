@@ -15,7 +15,7 @@ constexpr const char* kPanelName = "Loading Panel";
 constexpr const char* kTextName = "Loading Text";
 constexpr const char* kBarName = "Loading Bar";
 const Color3f kProgressColour(1.0f, 1.0f, 1.0f);
-const Color3f kRefusalColour(1.0f, 0.45f, 0.35f);
+const Color3f kRefusalColour(1.0f, 0.55f, 0.45f);
 
 // Centred at the bottom of the window, 56 pixels high: a line of text and
 // the bar under it inside the panel's border. Hidden until a file loads.
@@ -23,7 +23,7 @@ std::string PanelDocument(const std::string& skin, const std::string& font) {
     return "UI\n{\nLayout\n{\nFrame = " + std::string(kPanelName) +
            "\n{\nLeft = 0.15 0\nRight = 0.85 0\nTop = 1 -76\nBottom = 1 -20\nAlpha = 0\n"
            "SubPicture = Loading Backdrop\n{\nSkin = " + skin + "\nFace = Panel\n"
-           "Label = " + kTextName + "\n{\nBottom = 0 18\nFont = " + font + "\nLayer = 1\n}\n"
+           "Label = " + kTextName + "\n{\nBottom = 0 18\nFont = " + font + "\nShadow = true\nLayer = 1\n}\n"
            "Slider = " + kBarName + "\n{\nTop = 0 24\nBottom = 0 40\nSkin = " + skin + "\nLayer = 1\n}\n"
            "}\n}\n}\n}\n";
 }
