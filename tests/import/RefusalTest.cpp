@@ -1,7 +1,11 @@
 #include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/import/ImportFixture.h"
 #include "tests/support/PeakMemory.h"
@@ -110,6 +114,69 @@ TEST(HostileModelFiles, AreStoppedAtTheLimitsWithTheirReason) {
                                             bench.NewModel(), error))
             << error;
     }
+}
+
+// The test program's children (the importer's helper is the only one) with
+// their state letter from /proc.
+std::vector<std::pair<pid_t, char>> ChildProcesses() {
+    std::vector<std::pair<pid_t, char>> children;
+    DIR* proc = opendir("/proc");
+    if (!proc) return children;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // "pid (name) state parent ...": the name may hold anything.
+        size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == getpid())
+            children.emplace_back(pid_t(std::atol(entry->d_name)), state);
+    }
+    closedir(proc);
+    return children;
+}
+
+void KillHelper() {
+    for (const auto& child : ChildProcesses()) kill(child.first, SIGKILL);
+}
+
+// True once every child has died (waiting to be collected).
+bool WaitForHelperDeath() {
+    for (int wait = 0; wait < 500; ++wait) {
+        bool alive = false;
+        for (const auto& child : ChildProcesses()) alive |= child.second != 'Z';
+        if (!alive) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The importer dying in the middle of a file (killed here at its first
+// progress, as a crash would end it) refuses that file and leaves the
+// program running; so does its death between files. Either way the next
+// file loads in a new helper.
+TEST(ImporterHelper, IsReplacedAfterDyingDuringAFileOrBetweenFiles) {
+    ImportBench bench;
+    const std::string box = TestModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
+    const std::string engine = TestModel("glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb");
+    std::string error;
+    ASSERT_TRUE(Import::ImportModelFile(box, bench.NewModel(), error)) << error;
+    bool killed = false;
+    auto killAtFirstProgress = [&killed](float) {
+        if (!killed) KillHelper();
+        killed = true;
+    };
+    EXPECT_FALSE(Import::ImportModelFile(engine, bench.NewModel(), error, nullptr, Import::ImportLimits(),
+                                         killAtFirstProgress));
+    EXPECT_TRUE(killed);
+    EXPECT_NE(error.find("the importer crashed (Killed)"), std::string::npos) << error;
+    EXPECT_TRUE(Import::ImportModelFile(engine, bench.NewModel(), error)) << error;
+
+    KillHelper();
+    ASSERT_TRUE(WaitForHelperDeath());
+    EXPECT_TRUE(Import::ImportModelFile(box, bench.NewModel(), error)) << error;
 }
 
 // Through the engine's registry, a document's "Source" names an imported
