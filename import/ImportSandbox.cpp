@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,8 +65,13 @@ public:
         // A helper that ended since the last file (its end of the socket is
         // closed) is replaced once before giving up.
         bool sent = false;
+        // The helper keeps up to half the largest memory limit it has served
+        // (see ServeImports): a file with a smaller limit gets a new helper,
+        // so at least half of its limit is free.
+        if (limits.mMemoryBytes < mLargestLimit) Stop(false);
         for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
             if (!StartLocked(error)) return false;
+            mLargestLimit = std::max(mLargestLimit, limits.mMemoryBytes);
             sent = WriteFrame(mFd, FrameKind::Request, head.data(), head.size(), body, bodySize);
             if (!sent) Stop(true);
         }
@@ -113,6 +119,7 @@ private:
         }
         mPid = -1;
         mLastStatus = status;
+        mLargestLimit = 0;
     }
 
     // Reads progress until the answer, the helper's end or the deadline.
@@ -168,6 +175,7 @@ private:
     pid_t mPid = -1;
     int mFd = -1;
     int mLastStatus = 0;
+    uint64_t mLargestLimit = 0;
     // Kept between files: the answer's buffer is large and already touched.
     std::vector<uint8_t> mPayload;
 };

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -75,11 +76,11 @@ std::string OutOfMemory(const ImportRequest& request) {
            " MB of memory an import may take";
 }
 
-// Imports one file and answers; false when the helper should end after this
-// answer (it ran out of memory, or holds on to more than it should).
-bool Serve(int fd, const ImportRequest& request, const uint8_t* data, size_t size, uint64_t startAddressSpace) {
-    bool stays = true;
-    std::string error;
+// Runs the importer and the conversion: the scene's bytes, or false with the
+// reason. `broken` is set when the importer ran out of memory or failed in a
+// way that leaves the helper not to be trusted with another file.
+bool ImportOne(int fd, const ImportRequest& request, const uint8_t* data, size_t size, std::vector<uint8_t>& bytes,
+               std::string& error, bool& broken) {
     try {
         Assimp::Importer importer;
         importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, int(kMaxMeshVertices));
@@ -88,36 +89,46 @@ bool Serve(int fd, const ImportRequest& request, const uint8_t* data, size_t siz
             request.mPath.empty()
                 ? importer.ReadFileFromMemory(data, size, GetImportFlags(), request.mExtension.c_str())
                 : importer.ReadFile(request.mPath, GetImportFlags());
-        ImportedScene scene;
         if (!source) {
             error = importer.GetErrorString();
             // Assimp catches the failed allocation itself and passes on its
             // name only.
             if (error.find("bad_alloc") != std::string::npos) {
                 error = OutOfMemory(request);
-                stays = false;
+                broken = true;
             }
             if (error.empty()) error = "the importer could not read it";
-        } else if (ConvertScene(*source, scene, error)) {
-            importer.FreeScene();
-            std::vector<uint8_t> bytes = WriteScene(scene);
-            scene = ImportedScene();
-            // What this file left behind stays for the next one (the memory
-            // is ready and its pages touched), unless it eats into the room
-            // the next import may need.
-            stays = GetAddressSpaceInUse() < startAddressSpace + request.mMemoryBytes / 2;
-            unsigned char head = stays ? kHelperStays : kHelperLeaves;
-            return WriteFrame(fd, FrameKind::Scene, &head, 1, bytes.data(), bytes.size()) && stays;
+            return false;
         }
+        ImportedScene scene;
+        if (!ConvertScene(*source, scene, error)) return false;
+        importer.FreeScene();
+        bytes = WriteScene(scene);
+        return true;
     } catch (const std::bad_alloc&) {
         error = OutOfMemory(request);
-        stays = false;
     } catch (...) {
         error = "the importer failed";
-        stays = false;
     }
-    unsigned char head = stays ? kHelperStays : kHelperLeaves;
-    return WriteFrame(fd, FrameKind::Error, &head, 1, error.data(), error.size()) && stays;
+    broken = true;
+    return false;
+}
+
+// Imports one file and answers; false when the helper should end after this
+// answer.
+bool Serve(int fd, const ImportRequest& request, const uint8_t* data, size_t size, uint64_t startAddressSpace) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool broken = false;
+    const bool imported = ImportOne(fd, request, data, size, bytes, error, broken);
+    // What this file left behind stays for the next one (the memory is ready
+    // and its pages touched), unless it eats into the room the next import
+    // may need.
+    const bool stays = !broken && GetAddressSpaceInUse() < startAddressSpace + request.mMemoryBytes / 2;
+    const unsigned char head = stays ? kHelperStays : kHelperLeaves;
+    const bool sent = imported ? WriteFrame(fd, FrameKind::Scene, &head, 1, bytes.data(), bytes.size())
+                               : WriteFrame(fd, FrameKind::Error, &head, 1, error.data(), error.size());
+    return sent && stays;
 }
 
 }  // namespace
