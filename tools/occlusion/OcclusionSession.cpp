@@ -63,8 +63,10 @@ std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int 
 // The method drawn as a frame draws it; the light map it leaves.
 const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline& pipeline) {
     const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
-    pipeline.SetHighOcclusion(method == Method::Classic ? DeferredPipeline::HighOcclusion::Classic
-                                                        : DeferredPipeline::HighOcclusion::Horizon);
+    using HighOcclusion = DeferredPipeline::HighOcclusion;
+    pipeline.SetHighOcclusion(method == Method::Classic   ? HighOcclusion::Classic
+                              : method == Method::Horizon ? HighOcclusion::Horizon
+                                                          : HighOcclusion::Bitmask);
     const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
     pipeline.SetHighOcclusion(chosen);
     return lightMap;
@@ -76,6 +78,7 @@ const char* GetMethodName(Method method) {
     switch (method) {
         case Method::Low: return "low";
         case Method::High: return "high";
+        case Method::Horizon: return "horizon";
         case Method::Classic: return "baseline";
     }
     return "";
@@ -187,6 +190,7 @@ MethodResult OcclusionSession::Run(Method method) {
         if (run > 0) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     result.mMilliseconds = times.GetMedian();
+    result.mSpread = times.GetMaximum() - times.GetMinimum();
     const Vector2i size = lightMap->GetSize();
     std::vector<float> values = ReadTexture(lightMap, GL_RED, 1);
     if (size != mSettings.mSize) values = Upsample(values, size.x, size.y, mSettings.mSize.x, mSettings.mSize.y);
