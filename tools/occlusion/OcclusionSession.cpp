@@ -181,13 +181,16 @@ MethodResult OcclusionSession::Run(Method method) {
     result.mMethod = method;
     FrameTimes times;
     const ITexture* lightMap = nullptr;
-    for (unsigned run = 0; run <= mSettings.mTimingRuns; ++run) {
+    // The first run builds the method's shaders and targets; on the software
+    // rasterizer the second can still pay for code the device generates for
+    // the state the first left (a new target's textures), so neither counts.
+    const unsigned untimed = 2;
+    for (unsigned run = 0; run < untimed + mSettings.mTimingRuns; ++run) {
         GL().Finish();
         const Clock::time_point start = Clock::now();
         lightMap = DrawMethod(method, graphics, mApp.GetPipeline());
         GL().Finish();
-        // The first run builds the method's shaders and targets.
-        if (run > 0) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (run >= untimed) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     result.mMilliseconds = times.GetMedian();
     result.mSpread = times.GetMaximum() - times.GetMinimum();

@@ -1,5 +1,5 @@
 // The visibility-bitmask model of Deferred/occlusion.glsl. Every depth
-// sample stands for a slab: the surface seen there and kThickness behind it
+// sample stands for a slab: the surface seen there and some way behind it
 // along the eye's ray. Seen from the pixel, the slab covers an interval of
 // the slice's angles; the slice keeps a 32-bit mask of the sectors any slab
 // covered, and its open part is the share of sectors left clear. Unlike a
@@ -15,14 +15,13 @@
 // programs that include this file declare #version 130.
 
 // How far behind the surface seen at a sample the occluder is taken to
-// reach, in scene units.
-const float kThickness = 0.0;
-const float kThicknessPerDistance = 0.1;
+// reach, as a share of the sample's distance from the eye. Samples lie
+// further apart in the scene the further away they are, and the slabs of a
+// solid wall must still join up between them; thin objects and silhouettes
+// want the slabs short. The share is the one the quality table scored best
+// on squared error without giving up structure.
+const float kThicknessPerDistance = 0.15;
 const int kSectors = 32;
-
-float Thickness(vec3 samplePosition) {
-    return kThickness + kThicknessPerDistance * -samplePosition.z;
-}
 
 // The slice's cosine-weighted distribution: where the angle whose cosine is
 // c, on the side `side` (+1 or -1) of the view direction, lies between 0 at
@@ -76,7 +75,7 @@ uint OccludedSectors(Slice s, float side) {
         vec3 front = samplePosition - s.position;
         float reach = length(front);
         if (reach < 1e-5 || Falloff(reach) <= fract(s.fade + float(i) * 0.618034)) continue;
-        vec3 back = front + normalize(samplePosition) * Thickness(samplePosition);
+        vec3 back = front + samplePosition * kThicknessPerDistance;
         float frontAt = SectorFraction(dot(front, s.view) / reach, side, s, start, scale);
         float backAt = SectorFraction(dot(back, s.view) / length(back), side, s, start, scale);
         mask |= SectorsBetween(min(frontAt, backAt), max(frontAt, backAt));
