@@ -60,7 +60,10 @@ public:
 private:
     bool PlaceCamera(const Pose& pose, std::string& error);
     bool ReadGeometry(GeometryBuffers& buffers, std::string& error);
-    MethodResult Run(Method method);
+    // Each method's occlusion and the times of its passes, the methods
+    // interleaved run by run.
+    std::vector<MethodResult> Run(const std::vector<Method>& methods);
+    ScalarImage ReadOcclusion(const ITexture* lightMap) const;
 
     Settings mSettings;
     TestApp mApp;
