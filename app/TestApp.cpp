@@ -198,13 +198,16 @@ void TestApp::OnResize(const Vector2i&) {}
 void TestApp::OnDraw() {}
 
 // "Occlusion = Classic" has the high-quality mode draw the classic baseline
-// instead of the engine's own occlusion ("Horizon"), for comparisons.
+// and "Occlusion = Horizon" the horizon search instead of the engine's own
+// occlusion ("Bitmask"), for comparisons.
 bool TestApp::SerializeFrom(const TreeNode& node) {
     if (!(node.mName == "Occlusion")) return false;
     if (node.mValue == "Classic")
         mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Classic);
     else if (node.mValue == "Horizon")
         mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Horizon);
+    else if (node.mValue == "Bitmask")
+        mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Bitmask);
     else
         return false;
     return true;

@@ -28,7 +28,8 @@ void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     if (mGraphics == &graphics) return;
     mGraphics = &graphics;
     for (BlurredLightMap* map : {&mLow, &mHigh}) map->mBlurH = map->mBlurV = nullptr;
-    mEncodeDepth = mLowOcclusion = mHighOcclusion = mClassicOcclusion = mClassicBlur = nullptr;
+    mEncodeDepth = mLowOcclusion = mHighOcclusion = mHorizonOcclusion = nullptr;
+    mClassicOcclusion = mClassicBlur = nullptr;
     mRandomOffsets = nullptr;
     mCommon = PassState();
     mCommon.mTechnique = graphics.GetTechnique("Post Process");
@@ -75,12 +76,24 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
 
 const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITexture* depth,
                                                const ITexture* normal, uint iterations) {
+    return DrawFullSize(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal, iterations);
+}
+
+const ITexture* AmbientOcclusion::DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
+                                                  const ITexture* normal, uint iterations) {
+    return DrawFullSize(graphics, mHorizonOcclusion, "Deferred/SSAO - Horizon", depth, normal,
+                        iterations);
+}
+
+const ITexture* AmbientOcclusion::DrawFullSize(IGraphics& graphics, const IShader*& program,
+                                               const char* programName, const ITexture* depth,
+                                               const ITexture* normal, uint iterations) {
     BeginPasses(graphics);
     {
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
         FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
-                       FetchProgram(graphics, mHighOcclusion, "Deferred/SSAO - Depth"),
+                       FetchProgram(graphics, program, programName),
                        {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
             .With(kScreenProjection)
             .Draw(graphics);

@@ -26,6 +26,10 @@ public:
                                 uint iterations);
     const ITexture* DrawSSAOHigh(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
                                  uint iterations);
+    // The high quality's passes on the height-field model it replaced (the
+    // horizon search), drawn into the same targets, for comparisons.
+    const ITexture* DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
+                                    const ITexture* normal, uint iterations);
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
     // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
@@ -52,6 +56,11 @@ private:
     // Resources fetched from another graphics are not this one's: a new
     // graphics starts the fetching over.
     void UseGraphics(IGraphics& graphics);
+    // The occlusion pass at full size with `program` (fetched by name on
+    // first use), then the blur that keeps edges.
+    const ITexture* DrawFullSize(IGraphics& graphics, const IShader*& program,
+                                 const char* programName, const ITexture* depth,
+                                 const ITexture* normal, uint iterations);
     // Makes the targets ready and sets the states every occlusion pass shares.
     void BeginPasses(IGraphics& graphics);
     // `iterations` times horizontally into the blur target and vertically
@@ -67,6 +76,7 @@ private:
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;
+    const IShader* mHorizonOcclusion = nullptr;
     const IShader* mClassicOcclusion = nullptr;
     const IShader* mClassicBlur = nullptr;
     ITexture* mRandomOffsets = nullptr;

@@ -129,6 +129,8 @@ const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQu
         !highQuality ? mOcclusion.DrawSSAOLow(graphics, depth, normal, iterations)
         : mHighOcclusion == HighOcclusion::Classic
             ? mOcclusion.DrawSSAOClassic(graphics, depth, normal, iterations != 0)
+        : mHighOcclusion == HighOcclusion::Horizon
+            ? mOcclusion.DrawSSAOHorizon(graphics, depth, normal, iterations)
             : mOcclusion.DrawSSAOHigh(graphics, depth, normal, iterations);
     if (depth) depth->SetFiltering(ITexture::Filter::Nearest);
     return occlusion;

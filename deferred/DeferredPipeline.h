@@ -57,9 +57,10 @@ public:
     // Which buffer the frame shows; Final is the lit picture.
     void SetDebugView(DebugView view) { mView = view; }
     DebugView GetDebugView() const { return mView; }
-    // Which occlusion the high-quality mode draws: the engine's own, or the
-    // classic baseline it is measured against.
-    enum class HighOcclusion { Horizon, Classic };
+    // Which occlusion the high-quality mode draws: the engine's own (sector
+    // masks), the horizon search it replaced, or the classic baseline they
+    // are measured against.
+    enum class HighOcclusion { Bitmask, Horizon, Classic };
     void SetHighOcclusion(HighOcclusion method) { mHighOcclusion = method; }
     HighOcclusion GetHighOcclusion() const { return mHighOcclusion; }
     // Blur iterations of the occlusion (4 unless changed).
@@ -89,7 +90,7 @@ private:
     DeferredLights mLights;
     DebugView mView = DebugView::Final;
     uint mBlurIterations = 4;
-    HighOcclusion mHighOcclusion = HighOcclusion::Horizon;
+    HighOcclusion mHighOcclusion = HighOcclusion::Bitmask;
 };
 
 }  // namespace Qx

@@ -8,9 +8,11 @@
 # 2CylinderEngine and CesiumMilkTruck of Debian's assimp-testmodels with
 # their poses in Resources/OcclusionPoses/.
 # For each pose it traces the reference (qx_ao_reference), runs the low and
-# high quality occlusion and the classic baseline on the same frame
-# (qx_ao_quality), prints one table and writes one picture per pose:
-# reference | low | high | baseline over their error maps.
+# high quality occlusion, the horizon search the high quality replaced and
+# the classic baseline on the same frame (qx_ao_quality), prints one table
+# and writes one picture per pose: reference | low | high | horizon |
+# baseline over their error maps. Times are the median of the timed runs
+# and their spread (slowest minus fastest).
 #
 # Settings (environment):
 #   QX_AO_SIZE         window size (default 1024x768)
@@ -20,6 +22,9 @@
 #                      (default build/ao-quality)
 #   QX_AO_TOOLS        folder holding built qx_ao_reference and qx_ao_quality:
 #                      skips the package check and the build (the tests use it)
+#   QX_AO_REUSE        1: keep the references an earlier run of the same size
+#                      and rays traced (the tracing does not depend on the
+#                      shaders, so tuning them needs it only once)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -69,12 +74,21 @@ for ((i = 0; i < ${#inputs[@]}; i += 3)); do
   input=("${inputs[i]}" "${inputs[i + 1]}")
   poses="${inputs[i + 2]}"
   for pose in $(sed -n 's/^Pose = //p' "$poses"); do
-    echo "Pose $pose: tracing $samples rays per pixel at $size..." >&2
-    traced=$(qx_with_display "$tools/qx_ao_reference" "${input[@]}" --poses "$poses" \
-      --pose "$pose" --size "$size" --samples "$samples" \
-      --output "$output/$pose-reference.png" --raw "$output/$pose-reference.raw")
-    seconds=$(sed -n 's/^Trace time: \([0-9.]*\) s.*/\1/p' <<< "$traced")
-    echo "Row: $pose reference - - - - - $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1000 }')" >> "$rows"
+    # The tracer's report sits beside the reference, so a reused one keeps
+    # its size, rays and time.
+    report="$output/$pose-reference.txt"
+    if [ "${QX_AO_REUSE:-0}" = 1 ] && [ -s "$output/$pose-reference.raw" ] &&
+       [ "$(head -n 1 "$report" 2>/dev/null)" = "$size $samples" ]; then
+      echo "Pose $pose: reusing the traced reference" >&2
+    else
+      echo "Pose $pose: tracing $samples rays per pixel at $size..." >&2
+      traced=$(qx_with_display "$tools/qx_ao_reference" "${input[@]}" --poses "$poses" \
+        --pose "$pose" --size "$size" --samples "$samples" \
+        --output "$output/$pose-reference.png" --raw "$output/$pose-reference.raw")
+      printf '%s %s\n%s\n' "$size" "$samples" "$traced" > "$report"
+    fi
+    seconds=$(sed -n 's/^Trace time: \([0-9.]*\) s.*/\1/p' "$report")
+    echo "Row: $pose reference - - - - - $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1000 }') -" >> "$rows"
     qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
       --size "$size" --reference "$output/$pose-reference.raw" --timing-runs "$runs" \
       --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
@@ -85,11 +99,11 @@ echo
 echo "Ambient occlusion against the ray-traced reference ($size, $samples rays per pixel)"
 awk '
   BEGIN {
-    printf "%-12s %-9s %7s %9s %9s %9s %10s %11s\n", "pose", "method", "SSIM", "MSE",
-           "MSE/base", "band/int", "open floor", "time (ms)"
+    printf "%-12s %-9s %7s %9s %9s %9s %10s %11s %8s\n", "pose", "method", "SSIM", "MSE",
+           "MSE/base", "band/int", "open floor", "time (ms)", "spread"
   }
   $1 == "Row:" {
-    printf "%-12s %-9s %7s %9s %9s %9s %10s %11s\n", $2, $3, $4, $5, $6, $7, $8, $9
+    printf "%-12s %-9s %7s %9s %9s %9s %10s %11s %8s\n", $2, $3, $4, $5, $6, $7, $8, $9, $10
   }' "$rows"
 echo
-echo "Pictures: $output/<pose>.png (reference | low | high | baseline, error maps below)"
+echo "Pictures: $output/<pose>.png (reference | low | high | horizon | baseline, error maps below)"

@@ -75,6 +75,30 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
                       "target screen", "draw quad"}));
 }
 
+// The high-quality mode's occlusion program follows the choice a document
+// makes ("Occlusion = Horizon" or "Classic"); the masks are the default.
+TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
+    using HighOcclusion = DeferredPipeline::HighOcclusion;
+    const struct {
+        HighOcclusion method;
+        const char* program;
+    } cases[] = {
+        {HighOcclusion::Bitmask, "shader Deferred/SSAO - Depth"},
+        {HighOcclusion::Horizon, "shader Deferred/SSAO - Horizon"},
+        {HighOcclusion::Classic, "shader Deferred/SSAO - Classic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.Read(CubeScene(DirectionalLights(1)));
+        bench.mPipeline.SetHighOcclusion(c.method);
+        bench.Frame(true);
+        const Events shaders = bench.mGraphics.Events({"shader"});
+        ASSERT_GE(shaders.size(), 1u);
+        EXPECT_EQ(shaders[0], c.program);
+    }
+}
+
 // Nine lights for a shader of eight: eight, then one with the other slots
 // emptied. A variant that takes fewer sends the rest again in passes of its
 // size.

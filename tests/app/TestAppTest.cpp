@@ -67,7 +67,7 @@ TEST(TestApp, TwoProgramObjectsShareNeitherModeNorPipeline) {
     EXPECT_TRUE(second.SerializeFrom(classic));
     EXPECT_EQ(first.GetMode(), TestApp::None);
     EXPECT_EQ(second.GetMode(), TestApp::High);
-    EXPECT_EQ(first.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Horizon);
+    EXPECT_EQ(first.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Bitmask);
     EXPECT_EQ(second.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Classic);
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/ao-quality.sh small and fast (the figures of such a run mean
 # little) and checks only that it produced them: every pose has a reference
-# time and a row per method whose figures are all finite numbers, and every
-# pose has its picture. The quality goals are read by people from a full run.
+# time and a row per method whose figures (time and spread included) are all
+# finite numbers, and every pose has its picture. The quality goals are read by people from a full run.
 #   check-quality-script.sh <folder of the built tools> <output folder>
 set -euo pipefail
 tools="$1"
@@ -21,7 +21,7 @@ number='^-?[0-9]+(\.[0-9]+)?$'
 failures=0
 # The demonstration's poses and the model files' (the script's defaults).
 for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt" "$root"/Resources/OcclusionPoses/*.txt); do
-  for method in reference low high baseline; do
+  for method in reference low high horizon baseline; do
     row=$(awk -v p="$pose" -v m="$method" '$1 == p && $2 == m' <<< "$table")
     if [ -z "$row" ]; then
       echo "FAIL: no row for $pose $method"
@@ -29,8 +29,10 @@ for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt" "$root
       continue
     fi
     first=3
-    [ "$method" = reference ] && first=8
-    for field in $(awk -v f="$first" '{ for (i = f; i <= NF; ++i) print $i }' <<< "$row"); do
+    last=9
+    # The tracing has one time and no spread.
+    [ "$method" = reference ] && first=8 && last=8
+    for field in $(awk -v f="$first" -v l="$last" '{ for (i = f; i <= l; ++i) print $i }' <<< "$row"); do
       if ! [[ "$field" =~ $number ]]; then
         echo "FAIL: $pose $method has '$field' where a finite figure belongs"
         failures=$((failures + 1))

@@ -1,7 +1,8 @@
 // qx_ao_quality: how close the engine's ambient occlusion comes to the
 // ray-traced reference (qx_ao_reference) for one camera pose. It renders
 // the pose once and, on that frame's depth and normals, runs the low and
-// high quality occlusion and the classic baseline in the same process,
+// high quality occlusion, the horizon search the high quality replaced and
+// the classic baseline in the same process,
 // then prints one line of figures per method and writes a picture of where
 // they differ. scripts/ao-quality.sh runs it over the poses and prints the
 // table.
@@ -65,7 +66,7 @@ int Run(OcclusionOptions options) {
     if (!session.Open(settings, error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> results;
-    if (!session.Measure(pose, {Method::Low, Method::High, Method::Classic}, buffers, results, error))
+    if (!session.Measure(pose, {Method::Low, Method::High, Method::Horizon, Method::Classic}, buffers, results, error))
         return Fail(error);
     const Surface surface = ReconstructSurface(buffers);
     if (surface.mViewDistance.mCovered != reference.mCovered)
@@ -85,10 +86,11 @@ int Run(OcclusionOptions options) {
     for (MethodResult& result : results) {
         result.mOcclusion.mCovered = reference.mCovered;
         const Figures figures = Measure(reference, result.mOcclusion, band, interior, openFloor);
-        std::printf("Row: %s %s %.4f %.5f %.3f %.3f %.4f %.2f\n", pose.mName.c_str(),
+        std::printf("Row: %s %s %.4f %.5f %.3f %.3f %.4f %.2f %.2f\n", pose.mName.c_str(),
                     GetMethodName(result.mMethod), figures.mSimilarity, figures.mError,
                     baselineError > 0.0 ? figures.mError / baselineError : NAN, figures.mBandRatio,
-                    CountSet(openFloor) ? figures.mOpenFloor : NAN, result.mMilliseconds);
+                    CountSet(openFloor) ? figures.mOpenFloor : NAN, result.mMilliseconds,
+                    result.mSpread);
         pictures.push_back(&result.mOcclusion);
     }
     if (!options.mPicture.empty()) {

@@ -57,7 +57,9 @@ void OcclusionOptions::Describe(CLI::App& app, Program program) {
         return;
     }
     app.description("Compares the engine's ambient occlusion at one pose with a traced reference.");
-    app.footer("Prints per method: Row: pose method SSIM MSE MSE/baseline band/interior open-floor ms");
+    app.footer(
+        "Prints per method: Row: pose method SSIM MSE MSE/baseline band/interior open-floor ms "
+        "spread-ms");
     app.add_option("--reference", mReference, "the raw reference qx_ao_reference wrote")
         ->type_name("RAW")
         ->required()
@@ -65,7 +67,7 @@ void OcclusionOptions::Describe(CLI::App& app, Program program) {
     app.add_option("--timing-runs", mTimingRuns, "timed runs of each method's passes (default 5)")
         ->type_name("N")
         ->check(WholeNumber(1, kMostCount));
-    app.add_option("--picture", mPicture, "reference | low | high | baseline over their error maps")
+    app.add_option("--picture", mPicture, "reference | low | high | horizon | baseline over their error maps")
         ->type_name("PATH")
         ->check(NonEmpty());
 }

@@ -64,8 +64,10 @@ std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int 
 // The method drawn as a frame draws it; the light map it leaves.
 const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline& pipeline) {
     const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
-    pipeline.SetHighOcclusion(method == Method::Classic ? DeferredPipeline::HighOcclusion::Classic
-                                                        : DeferredPipeline::HighOcclusion::Horizon);
+    using HighOcclusion = DeferredPipeline::HighOcclusion;
+    pipeline.SetHighOcclusion(method == Method::Classic   ? HighOcclusion::Classic
+                              : method == Method::Horizon ? HighOcclusion::Horizon
+                                                          : HighOcclusion::Bitmask);
     const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
     pipeline.SetHighOcclusion(chosen);
     return lightMap;
@@ -77,6 +79,7 @@ const char* GetMethodName(Method method) {
     switch (method) {
         case Method::Low: return "low";
         case Method::High: return "high";
+        case Method::Horizon: return "horizon";
         case Method::Classic: return "baseline";
     }
     return "";
@@ -168,8 +171,7 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
                 mApp.FinishFrame();
                 return false;
             }
-            results.clear();
-            for (Method method : methods) results.push_back(Run(method));
+            results = Run(methods);
         }
         mApp.FinishFrame();
     }
@@ -194,27 +196,44 @@ bool OcclusionSession::ReadGeometry(GeometryBuffers& buffers, std::string& error
     return true;
 }
 
-MethodResult OcclusionSession::Run(Method method) {
+// The methods take turns, run by run, so a change in the machine's load
+// (the cores are shared) weighs on each of them alike. The high quality
+// and the horizon search draw into the same targets: each result is read
+// as soon as its last run has drawn it.
+std::vector<MethodResult> OcclusionSession::Run(const std::vector<Method>& methods) {
     IGraphics& graphics = *mApp.GetCore()->GetGraphics();
-    MethodResult result;
-    result.mMethod = method;
-    FrameTimes times;
-    const ITexture* lightMap = nullptr;
-    for (unsigned run = 0; run <= mSettings.mTimingRuns; ++run) {
-        GL().Finish();
-        const Clock::time_point start = Clock::now();
-        lightMap = DrawMethod(method, graphics, mApp.GetPipeline());
-        GL().Finish();
-        // The first run builds the method's shaders and targets.
-        if (run > 0) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    std::vector<MethodResult> results(methods.size());
+    std::vector<FrameTimes> times(methods.size());
+    // The first run builds the methods' shaders and targets; on the software
+    // rasterizer the second can still pay for code the device generates for
+    // the state the first left (a new target's textures), so neither counts.
+    const unsigned untimed = 2;
+    const unsigned runs = untimed + mSettings.mTimingRuns;
+    for (unsigned run = 0; run < runs; ++run)
+        for (size_t k = 0; k < methods.size(); ++k) {
+            GL().Finish();
+            const Clock::time_point start = Clock::now();
+            const ITexture* lightMap = DrawMethod(methods[k], graphics, mApp.GetPipeline());
+            GL().Finish();
+            if (run >= untimed)
+                times[k].Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (run + 1 == runs) results[k].mOcclusion = ReadOcclusion(lightMap);
+        }
+    for (size_t k = 0; k < methods.size(); ++k) {
+        results[k].mMethod = methods[k];
+        results[k].mMilliseconds = times[k].GetMedian();
+        results[k].mSpread = times[k].GetMaximum() - times[k].GetMinimum();
     }
-    result.mMilliseconds = times.GetMedian();
+    return results;
+}
+
+ScalarImage OcclusionSession::ReadOcclusion(const ITexture* lightMap) const {
     const Vector2i size = lightMap->GetSize();
     std::vector<float> values = ReadTexture(lightMap, GL_RED, 1);
     if (size != mSettings.mSize) values = Upsample(values, size.x, size.y, mSettings.mSize.x, mSettings.mSize.y);
-    result.mOcclusion = ScalarImage(mSettings.mSize.x, mSettings.mSize.y);
-    result.mOcclusion.mValues = std::move(values);
-    return result;
+    ScalarImage occlusion(mSettings.mSize.x, mSettings.mSize.y);
+    occlusion.mValues = std::move(values);
+    return occlusion;
 }
 
 std::vector<Vector3f> OcclusionSession::GetWorldTriangles() const {

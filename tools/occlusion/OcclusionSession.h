@@ -13,16 +13,18 @@
 namespace Qx::Occlusion {
 
 // The occlusions a frame can be measured with.
-enum class Method { Low, High, Classic };
+enum class Method { Low, High, Horizon, Classic };
 const char* GetMethodName(Method method);
 
 // One method's result on a frame: its occlusion as the lights read it
 // (blurred; the low quality brought to full size with the same bilinear
-// filtering the lights sample it with) and the median time of its passes.
+// filtering the lights sample it with) and the median time of its passes
+// with the spread of the timed runs (slowest minus fastest).
 struct MethodResult {
     Method mMethod = Method::High;
     ScalarImage mOcclusion;
     double mMilliseconds = 0.0;
+    double mSpread = 0.0;
 };
 
 // The demonstration's engine (the same core and TestApp frame steps as the
@@ -65,7 +67,10 @@ private:
     bool LoadModel(std::string& error);
     bool PlaceCamera(const Pose& pose, std::string& error);
     bool ReadGeometry(GeometryBuffers& buffers, std::string& error);
-    MethodResult Run(Method method);
+    // Each method's occlusion and the times of its passes, the methods
+    // interleaved run by run.
+    std::vector<MethodResult> Run(const std::vector<Method>& methods);
+    ScalarImage ReadOcclusion(const ITexture* lightMap) const;
 
     Settings mSettings;
     TestApp mApp;

@@ -2,15 +2,20 @@
 // hemisphere of sky that the geometry within kRadius leaves open (1 open,
 // 0 closed).
 //
-// The hemisphere is cut into slices around the view direction. Along each
-// slice the depth is searched on both sides for the highest horizon the
-// nearby surface raises above the pixel's own tangent plane, and the open
-// part between the two horizons is integrated in closed form,
-// cosine-weighted about the normal. Occluders fade out between half the
-// radius and the radius, so distant geometry casts nothing. Each pixel takes
-// two slices and divides by what the same slices would give on an open
-// plane: a flat, open floor comes out exactly 1. The blur that follows
-// averages out the pattern the slice directions repeat in.
+// The hemisphere is cut into slices around the view direction, and along
+// each slice the depth is sampled on both sides of the pixel. What a slice
+// makes of its samples is one of two models:
+// - by default (Deferred/occlusionBitmask.glsl), every depth sample is a
+//   slab from the surface seen there to kThickness behind it, and the slice
+//   keeps a mask of the sectors such slabs cover. Light passes behind thin
+//   objects and under overhangs, as it does in the scene.
+// - QX_HORIZON defined (Deferred/occlusionHorizon.glsl), the depth is read
+//   as a height field: the highest horizon on each side closes everything
+//   below it. Kept to measure the other model against.
+// Both are cosine-weighted about the normal, and each pixel divides by what
+// its slices would give on an open plane, so a flat, open floor comes out
+// exactly 1. The blur that follows averages out the pattern the slice
+// directions repeat in.
 //
 // Two qualities, chosen by the program that includes this file:
 // - QX_LOW_QUALITY defined (Deferred/SSAO - Linear): at a quarter of the
@@ -33,8 +38,17 @@ uniform vec4 Qx_clipRange;
 
 const float kRadius = 1.0;
 const float kFalloffStart = 0.5;
+// The sector masks take one slice per pixel and more steps along it: the 16
+// pixels of a 4 × 4 block still look in 16 directions, and the slabs need
+// the closer samples more than the mask needs a second slice. The quarter
+// size keeps two, as its 2 × 2 block gives only four directions.
+#if defined(QX_HORIZON) || defined(QX_LOW_QUALITY)
 const int kSlices = 2;
 const int kSteps = 6;
+#else
+const int kSlices = 1;
+const int kSteps = 8;
+#endif
 // The first step leaves the pixel itself.
 const float kMinStepPixels = 1.0;
 const float kPi = 3.14159265;
@@ -65,27 +79,15 @@ vec4 Output(float visibility, float distance) {
     return vec4(vec3(visibility), 1.0);
 }
 
-// The cosine of the highest horizon on one side of the slice; -1 when no
-// occluder is near. The packed depth cannot be interpolated, so every
-// sample sits on a texel centre: along the axes and diagonals whole steps
-// keep the samples on the slice's line, as the method needs. Steps grow
-// quadratically: contacts need the near detail.
-float HorizonCosine(vec3 position, vec3 view, vec2 pixel, vec2 step, float radiusSteps,
-                    float jitter) {
-    float highest = -1.0;
-    float previous = 0.0;
-    for (int i = 0; i < kSteps; ++i) {
-        float t = (float(i) + jitter) / float(kSteps);
-        float steps = max(floor(mix(1.0, radiusSteps, t * t) + 0.5), previous + 1.0);
-        previous = steps;
-        vec2 sampleUv = (pixel + step * steps) * Qx_pixelSize;
-        if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) break;
-        vec3 toSample = ViewPosition(sampleUv) - position;
-        float reach = length(toSample);
-        float weight = clamp((kRadius - reach) / (kRadius * (1.0 - kFalloffStart)), 0.0, 1.0);
-        highest = max(highest, mix(-1.0, dot(toSample, view) / reach, weight));
-    }
-    return highest;
+// Where the i-th sample along `step` lies. The packed depth cannot be
+// interpolated, so every sample sits on a texel centre: along the axes and
+// diagonals whole steps keep the samples on the slice's line. Steps grow
+// quadratically (contacts need the near detail) and never repeat one.
+vec2 SampleUv(vec2 pixel, vec2 step, float radiusSteps, float jitter, int i, inout float previous) {
+    float t = (float(i) + jitter) / float(kSteps);
+    float steps = max(floor(mix(1.0, radiusSteps, t * t) + 0.5), previous + 1.0);
+    previous = steps;
+    return (pixel + step * steps) * Qx_pixelSize;
 }
 
 #else
@@ -113,34 +115,47 @@ vec4 Output(float visibility, float distance) {
     return vec4(visibility, PackDistance(distance), 1.0);
 }
 
-// The cosine of the highest horizon on one side of the slice; -1 when no
-// occluder is near. Steps grow quadratically: contacts need the near detail.
-float HorizonCosine(vec3 position, vec3 view, vec2 pixel, vec2 direction, float radiusPixels,
-                    float jitter) {
-    float highest = -1.0;
-    for (int i = 0; i < kSteps; ++i) {
-        float t = (float(i) + jitter) / float(kSteps);
-        vec2 sampleUv = (pixel + direction * mix(kMinStepPixels, radiusPixels, t * t)) * Qx_pixelSize;
-        if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) break;
-        vec3 toSample = ViewPosition(sampleUv) - position;
-        float reach = length(toSample);
-        if (reach < 1e-5) continue;
-        float weight = clamp((kRadius - reach) / (kRadius * (1.0 - kFalloffStart)), 0.0, 1.0);
-        highest = max(highest, mix(-1.0, dot(toSample, view) / reach, weight));
-    }
-    return highest;
+// Where the i-th sample along `direction` lies; steps grow quadratically:
+// contacts need the near detail.
+vec2 SampleUv(vec2 pixel, vec2 direction, float radiusPixels, float jitter, int i,
+              inout float previous) {
+    float t = (float(i) + jitter) / float(kSteps);
+    return (pixel + direction * mix(kMinStepPixels, radiusPixels, t * t)) * Qx_pixelSize;
 }
 
 #endif
 
-// The open, cosine-weighted part of a slice between the horizon angles h0
-// (negative side) and h1, for a normal at angle n within the slice (whose
-// sine and cosine are given). With the horizons at n -/+ pi/2 (nothing in
-// the way) it is cos n + n sin n.
-float OpenArc(float h0, float h1, float n, float sinN, float cosN) {
-    return 0.25 * (-cos(2.0 * h0 - n) - cos(2.0 * h1 - n)) + 0.5 * cosN +
-           0.5 * (h0 + h1) * sinN;
+bool OutsideScreen(vec2 uv) {
+    return any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)));
 }
+
+// How much an occluder at `reach` counts: fully within half the radius,
+// fading to nothing at the radius.
+float Falloff(float reach) {
+    return clamp((kRadius - reach) / (kRadius * (1.0 - kFalloffStart)), 0.0, 1.0);
+}
+
+// What a slice's model needs: the pixel, the slice's step on screen and
+// its reach in steps, the sample jitter, the pixel's share of the falloff
+// (0-1), and the normal's angle n within the slice with its sine and cosine.
+struct Slice {
+    vec3 position;
+    vec3 view;
+    vec2 pixel;
+    vec2 step;
+    float radiusSteps;
+    float jitter;
+    float fade;
+    float n;
+    float sinN;
+    float cosN;
+};
+
+#ifdef QX_HORIZON
+#include "Deferred/occlusionHorizon.glsl"
+#else
+#include "Deferred/occlusionBitmask.glsl"
+#endif
 
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
@@ -166,6 +181,8 @@ void main() {
     vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
     bool diagonal = cell.x != cell.y;
     float jitter = texture2D(noiseTexture, (cell + 0.5) / 32.0).a;
+    float order = 2.0 * cell.y + cell.x;
+    float blockSize = 4.0;
 #else
     // Bayer order spreads neighbouring angles apart within the 4 × 4 block.
     vec2 cell = mod(floor(gl_FragCoord.xy), 4.0);
@@ -175,7 +192,11 @@ void main() {
     vec4 noise = texture2D(noiseTexture, (cell + 0.5) / 32.0);
     float rotation = (order + noise.r) / 16.0 * kPi / float(kSlices);
     float jitter = noise.a;
+    float blockSize = 16.0;
 #endif
+    // Each pixel of the block takes its own share of the falloff's range,
+    // which the blur then averages.
+    float fade = (order + 0.5) / blockSize;
 
     float open = 0.0;
     float total = 0.0;
@@ -201,15 +222,16 @@ void main() {
         vec3 across = sliceDirection - view * dot(sliceDirection, view);
         float side = dot(across, projectedNormal) < 0.0 ? -1.0 : 1.0;
         float n = side * acos(clamp(dot(projectedNormal, view) / projectedLength, -1.0, 1.0));
-
-        float h0 = -acos(HorizonCosine(position, view, gl_FragCoord.xy, -step, radiusSteps, jitter));
-        float h1 = acos(HorizonCosine(position, view, gl_FragCoord.xy, step, radiusSteps, jitter));
-        h0 = n + max(h0 - n, -0.5 * kPi);
-        h1 = n + min(h1 - n, 0.5 * kPi);
         float sinN = sin(n);
         float cosN = cos(n);
-        open += projectedLength * OpenArc(h0, h1, n, sinN, cosN);
-        total += projectedLength * (cosN + n * sinN);
+
+        Slice s = Slice(position, view, gl_FragCoord.xy, step, radiusSteps, jitter, fade, n, sinN,
+                        cosN);
+        // The open plane's share of this slice: the cosine-weighted arc
+        // from n - pi/2 to n + pi/2.
+        float whole = cosN + n * sinN;
+        open += projectedLength * whole * SliceVisibility(s);
+        total += projectedLength * whole;
     }
     float visibility = total > 1e-4 ? clamp(open / total, 0.0, 1.0) : 1.0;
     gl_FragColor = Output(visibility, -position.z);
