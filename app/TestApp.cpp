@@ -199,7 +199,12 @@ void TestApp::OnDraw() {}
 
 // "Occlusion = Classic" has the high-quality mode draw the classic baseline
 // instead of the engine's own occlusion ("Horizon"), for comparisons.
+// "Frame Settings = Original" restores the frame as it was before it was
+// made fast: full-size high-quality occlusion, four blur iterations and
+// anisotropy 4 on every device (a later "Default AF" still wins); "Fast"
+// is the default.
 bool TestApp::SerializeFrom(const TreeNode& node) {
+    if (node.mName == "Frame Settings") return ReadFrameSettings(node.mValue);
     if (!(node.mName == "Occlusion")) return false;
     if (node.mValue == "Classic")
         mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Classic);
@@ -207,6 +212,15 @@ bool TestApp::SerializeFrom(const TreeNode& node) {
         mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Horizon);
     else
         return false;
+    return true;
+}
+
+bool TestApp::ReadFrameSettings(const String& value) {
+    const bool original = value == "Original";
+    if (!original && !(value == "Fast")) return false;
+    mPipeline.UseSettings(original ? DeferredPipeline::Settings::Original
+                                   : DeferredPipeline::Settings::Fast);
+    mGraphics->SetDefaultAF(original ? 4 : OpenGL::Engine::GetDeviceDefaultAF());
     return true;
 }
 

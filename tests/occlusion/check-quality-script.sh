@@ -20,7 +20,7 @@ fi
 number='^-?[0-9]+(\.[0-9]+)?$'
 failures=0
 for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt"); do
-  for method in reference low high baseline; do
+  for method in reference low high high-orig baseline; do
     row=$(awk -v p="$pose" -v m="$method" '$1 == p && $2 == m' <<< "$table")
     if [ -z "$row" ]; then
       echo "FAIL: no row for $pose $method"

@@ -64,7 +64,7 @@ int Run(OcclusionOptions options) {
     if (!session.Open(settings, error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> results;
-    if (!session.Measure(pose, {Method::Low, Method::High, Method::Classic}, buffers, results, error))
+    if (!session.Measure(pose, {Method::Low, Method::High, Method::HighOriginal, Method::Classic}, buffers, results, error))
         return Fail(error);
     const Surface surface = ReconstructSurface(buffers);
     if (surface.mViewDistance.mCovered != reference.mCovered)

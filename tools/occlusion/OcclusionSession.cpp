@@ -63,9 +63,12 @@ std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int 
 // The method drawn as a frame draws it; the light map it leaves.
 const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline& pipeline) {
     const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
+    const DeferredPipeline::Settings settings = pipeline.GetSettings();
     pipeline.SetHighOcclusion(method == Method::Classic ? DeferredPipeline::HighOcclusion::Classic
                                                         : DeferredPipeline::HighOcclusion::Horizon);
+    if (method == Method::HighOriginal) pipeline.UseSettings(DeferredPipeline::Settings::Original);
     const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
+    pipeline.UseSettings(settings);
     pipeline.SetHighOcclusion(chosen);
     return lightMap;
 }
@@ -76,6 +79,7 @@ const char* GetMethodName(Method method) {
     switch (method) {
         case Method::Low: return "low";
         case Method::High: return "high";
+        case Method::HighOriginal: return "high-orig";
         case Method::Classic: return "baseline";
     }
     return "";

@@ -12,8 +12,10 @@
 
 namespace Qx::Occlusion {
 
-// The occlusions a frame can be measured with.
-enum class Method { Low, High, Classic };
+// The occlusions a frame can be measured with. HighOriginal is the high
+// quality with the pipeline's original settings (full size, four blur
+// iterations), whatever the document chose.
+enum class Method { Low, High, HighOriginal, Classic };
 const char* GetMethodName(Method method);
 
 // One method's result on a frame: its occlusion as the lights read it
