@@ -144,13 +144,15 @@ capture new spheres bench/scenes/PointLights.txt 2 --resources Resources --point
 capture new screen bench/scenes/PointLights.txt 2 --resources Resources --point-lights screen --pass-times
 capture new batched bench/scenes/DirectionalLights.txt 2 --resources Resources --directional-batch 8 --pass-times
 capture new single bench/scenes/DirectionalLights.txt 2 --resources Resources --directional-batch 1 --pass-times
-spheres=$(gpu "$out/new-spheres.txt" "point lights")
+# The scene has no directional lights: its full-screen light pass holds the
+# point lights large enough to join it.
+spheres=$(gpu "$out/new-spheres.txt" "point lights,directional lights")
 screen=$(gpu "$out/new-screen.txt" "point lights")
 batched=$(gpu "$out/new-batched.txt" "directional lights")
 single=$(gpu "$out/new-single.txt" "directional lights")
 echo
 echo "=== Lights (GPU medians, ms) ==="
-echo "16 point lights as spheres: $spheres, over the screen: $screen"
+echo "16 point lights as spheres (the largest joining one full-screen pass): $spheres, each over the screen: $screen"
 echo "  ratio spheres / screen:                    $(ratio "$spheres" "$screen")"
 echo "8 directional lights in one pass: $batched, in eight passes: $single"
 echo "  ratio batched / single:                    $(ratio "$batched" "$single")"

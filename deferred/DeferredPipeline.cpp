@@ -181,14 +181,16 @@ uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
                                     {"normal", normal},
                                     {"material specular", materialSpecular},
                                     {"occlusion", occlusion}});
+    // Point lights whose spheres would cover much of the screen are added in
+    // the directional lights' full-screen passes instead.
     Array<const ILight*> pointLights;
     Array<const ILight*> directionalLights;
     for (uint i = 0; i < lights.GetCount(); ++i) {
         const ILight* light = lights[i].mLight;
         if (!light) continue;
-        if (light->GetType() == 1)
+        if (light->GetType() == 1 && !mLights.JoinsFullScreenPass(graphics, *light))
             pointLights.Add(light);
-        else if (light->GetType() == 0)
+        else if (light->GetType() == 0 || light->GetType() == 1)
             directionalLights.Add(light);
     }
     const uint triangles = mLights.DrawPointLights(graphics, pointLights);

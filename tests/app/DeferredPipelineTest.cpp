@@ -43,6 +43,8 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
+        // Every point light draws its sphere.
+        bench.mPipeline.GetLights().SetFullScreenShare(2.0f);
         bench.Read(CubeScene(c.lights));
         EXPECT_EQ(bench.Frame(true), c.triangles);
         EXPECT_EQ(bench.Frame(false), c.triangles);
@@ -142,6 +144,7 @@ TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.GetLights().SetFullScreenShare(2.0f);
         bench.Read(CubeScene(PointLight("Lamp", c.position, c.range)), {"Lamp"});
         bench.Frame(true);
         Events events = bench.mGraphics.Events({"cull", "depth", "draw indices 240"});
@@ -151,6 +154,39 @@ TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
         EXPECT_EQ(Events(sphere - 2, sphere), c.events);
         // Afterwards the usual states return.
         EXPECT_EQ(Events(sphere + 1, sphere + 3), (Events{"depth Less", "cull Back"}));
+    }
+}
+
+// A point light whose sphere would cover much of the screen is one more
+// light of the full-screen pass; a small one draws its sphere. The camera
+// is at (3, -4, 3) looking at the origin.
+TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
+    const struct {
+        const char* name;
+        const char* position;
+        float range;
+        float share;
+        bool joins;
+    } cases[] = {
+        {"around the camera", "0 0 0", 8.0f, 0.25f, true},
+        {"filling the view", "0 0 0", 2.0f, 0.25f, true},
+        {"small and far", "-3 4 -3", 0.5f, 0.25f, false},
+        {"filling the view, joining turned off", "0 0 0", 2.0f, 2.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.GetLights().SetFullScreenShare(c.share);
+        bench.Read(CubeScene(PointLight("Lamp", c.position, c.range)), {"Lamp"});
+        bench.Frame(true);
+        Events events = bench.mGraphics.Events({"light 0", "shader Deferred/", "draw indices 240"});
+        auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
+        ASSERT_NE(lights, events.end());
+        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightSSAO"};
+        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightSSAO", "draw indices 240"};
+        const Events& expected = c.joins ? joined : sphere;
+        EXPECT_EQ(Events(lights, lights + std::min(events.end() - lights, std::ptrdiff_t(expected.size()))),
+                  expected);
     }
 }
 
