@@ -4,7 +4,7 @@
 # For each pose it traces the reference (qx_ao_reference), runs the low and
 # high quality occlusion and the classic baseline on the same frame
 # (qx_ao_quality), prints one table and writes one picture per pose:
-# reference | low | high | baseline over their error maps.
+# reference | low | high | high-orig | baseline over their error maps.
 #
 # Settings (environment):
 #   QX_AO_SIZE         window size (default 1024x768)
@@ -60,4 +60,4 @@ awk '
     printf "%-9s %-9s %7s %9s %9s %9s %10s %11s\n", $2, $3, $4, $5, $6, $7, $8, $9
   }' "$rows"
 echo
-echo "Pictures: $output/<pose>.png (reference | low | high | baseline, error maps below)"
+echo "Pictures: $output/<pose>.png (reference | low | high | high-orig | baseline, error maps below)"
