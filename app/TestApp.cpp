@@ -200,7 +200,12 @@ void TestApp::OnDraw() {}
 // "Occlusion = Classic" has the high-quality mode draw the classic baseline
 // and "Occlusion = Horizon" the horizon search instead of the engine's own
 // occlusion ("Bitmask"), for comparisons.
+// "Frame Settings = Original" restores the frame as it was before it was
+// made fast: full-size high-quality occlusion, four blur iterations and
+// anisotropy 4 on every device (a later "Default AF" still wins); "Fast"
+// is the default.
 bool TestApp::SerializeFrom(const TreeNode& node) {
+    if (node.mName == "Frame Settings") return ReadFrameSettings(node.mValue);
     if (!(node.mName == "Occlusion")) return false;
     if (node.mValue == "Classic")
         mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Classic);
@@ -210,6 +215,15 @@ bool TestApp::SerializeFrom(const TreeNode& node) {
         mPipeline.SetHighOcclusion(DeferredPipeline::HighOcclusion::Bitmask);
     else
         return false;
+    return true;
+}
+
+bool TestApp::ReadFrameSettings(const String& value) {
+    const bool original = value == "Original";
+    if (!original && !(value == "Fast")) return false;
+    mPipeline.UseSettings(original ? DeferredPipeline::Settings::Original
+                                   : DeferredPipeline::Settings::Fast);
+    mGraphics->SetDefaultAF(original ? 4 : OpenGL::Engine::GetDeviceDefaultAF());
     return true;
 }
 

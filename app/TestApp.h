@@ -80,6 +80,8 @@ public:
     DeferredPipeline& GetPipeline() { return mPipeline; }
 
 private:
+    // The "Frame Settings" key: "Fast" or "Original"; false for any other value.
+    bool ReadFrameSettings(const String& value);
     OpenGL::Window* mWindow = nullptr;
     OpenGL::Engine* mGraphics = nullptr;
     UI::Engine* mUI = nullptr;

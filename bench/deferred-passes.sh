@@ -1,65 +1,158 @@
 #!/usr/bin/env bash
-# Measures the deferred pipeline on the device with qx_capture's per-pass
-# GPU times (one run each, 1024 x 768 unless QX_BENCH_SIZE says otherwise):
-# the demonstration's frame in its three modes and each pass's share, low
-# against high quality occlusion, sixteen point lights as spheres against
-# the same lights over the whole screen, and eight directional lights in one
-# batched pass against eight single passes. Every ratio compares figures
-# taken in the same run of this script.
+# Measures the deferred pipeline on the device with qx_capture (1024 x 768
+# unless QX_BENCH_SIZE says otherwise) against the engine as it was at
+# commit e1ca823, built from a git worktree inside the build folder:
+# - the demonstration's frame time in its three modes, old and new
+#   captures alternating, QX_BENCH_ROUNDS rounds (3) of QX_BENCH_FRAMES
+#   frames (13): the median of the rounds' medians and their spread;
+# - each pass's share of the mode 1 and 2 frames from the GPU timestamps
+#   (one more capture of each per round, again alternating);
+# - the goal's ratios: new mode 2 / old mode 0, new mode 1 / old mode 0 and
+#   the occlusion passes' share of the new mode 2 frame;
+# - sixteen point lights as spheres against the same lights over the whole
+#   screen, and eight directional lights in one batched pass against eight
+#   single passes (new build only; QX_BENCH_LIGHTS=0 leaves them out).
+# The frame times come from captures without --pass-times: timing a pass
+# finishes it on the device, which keeps the software rasterizer from
+# overlapping passes and makes the frame slower than it is.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 qx_require_packages
 cd "$QX_ROOT"
 qx_configure build
 cmake --build build -j "$QX_JOBS" --target qx_capture > /dev/null
+
+baseline_commit=e1ca823
+baseline="$QX_ROOT/build/baseline-$baseline_commit"
+if [ ! -e "$baseline/.git" ]; then
+  git worktree add --detach "$baseline" "$baseline_commit" > /dev/null
+fi
+# Compiled with the same configuration as ours; ccache sees paths relative to
+# that checkout, so its objects are shared with any other clone of the commit.
+(
+  export CCACHE_BASEDIR="$baseline"
+  cmake -S "$baseline" -B "$baseline/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache > /dev/null
+  cmake --build "$baseline/build" -j "$QX_JOBS" --target qx_capture > /dev/null
+)
+
 size="${QX_BENCH_SIZE:-1024x768}"
 frames="${QX_BENCH_FRAMES:-13}"
+rounds="${QX_BENCH_ROUNDS:-3}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-capture() {  # capture <name> <document> <mode> [options...]
-  local name="$1" document="$2" mode="$3"
-  shift 3
-  qx_with_display build/bin/tools/qx_capture --document "$document" --mode "$mode" --size "$size" \
-    --frames "$frames" --pass-times "$@" > "$out/$name.txt"
+# capture <old|new> <name> <document> <mode> [options...]: each build reads
+# its own resources, so the old frame is the old engine's whole.
+capture() {
+  local build="$1" name="$2" document="$3" mode="$4"
+  shift 4
+  local root="$QX_ROOT" tool="build/bin/tools/qx_capture"
+  [ "$build" = old ] && root="$baseline"
+  qx_with_display "$root/$tool" --document "$root/$document" --mode "$mode" --size "$size" \
+    --frames "$frames" "$@" > "$out/$build-$name.txt"
 }
 
-# The median GPU milliseconds of the passes named (summed), from a report.
-gpu() {  # gpu <name> <pass>[,<pass>...]
+# The median frame time of a capture.
+frame_time() {
+  sed -n 's/^Frame time: min [0-9.]* ms, median \([0-9.]*\) ms.*/\1/p' "$1"
+}
+
+# The GPU milliseconds of the passes named (summed) from a pass table; "sum"
+# is the whole frame.
+gpu() {  # gpu <file> <pass>[,<pass>...]
   awk -v passes="$2" 'BEGIN { n = split(passes, wanted, ",") }
     /^  [a-z]/ { for (i = 1; i <= n; ++i) {
       line = $0; sub(/^  /, "", line)
       if (index(line, wanted[i] " ") == 1) { rest = substr(line, length(wanted[i]) + 1); split(rest, f, " "); sum += f[1] } } }
-    END { printf "%.3f", sum }' "$out/$1.txt"
+    END { printf "%.3f", sum }' "$1"
 }
 
+# "median (min to max)" of the numbers on standard input.
+spread() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "-"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.1f ms (%.1f to %.1f)", m, v[1], v[NR] }'
+}
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
 
-for mode in 0 1 2; do capture "mode$mode" Resources/SSAO.txt "$mode"; done
-capture spheres bench/scenes/PointLights.txt 2 --resources Resources --point-lights spheres
-capture screen bench/scenes/PointLights.txt 2 --resources Resources --point-lights screen
-capture batched bench/scenes/DirectionalLights.txt 2 --resources Resources --directional-batch 8
-capture single bench/scenes/DirectionalLights.txt 2 --resources Resources --directional-batch 1
+# The passes of a table with their median GPU time over the rounds and
+# their share of the median sum.
+pass_shares() {  # pass_shares <old|new> <mode>
+  cat "$out/$1-passes$2-"*.txt | awk '/^  [a-z]/ && $1 != "pass" {
+      name = $0; sub(/^  /, "", name); sub(/ +[0-9.]+ ms.*/, "", name)
+      rest = $0; sub(/^  [a-z ]+[a-z] +/, "", rest); split(rest, f, " ")
+      times[name] = times[name] " " f[1]; if (!(name in order)) { order[name] = ++count; names[count] = name } }
+    END { for (i = 1; i <= count; ++i) print names[i] "\t" times[names[i]] }' |
+    while IFS=$'\t' read -r name times; do
+      printf '%s\t%s\n' "$name" "$(tr ' ' '\n' <<< "$times" | grep . | median)"
+    done |
+    awk -F'\t' '{ name[NR] = $1; ms[NR] = $2; if ($1 == "sum") total = $2 }
+      END { for (i = 1; i <= NR; ++i)
+        printf "  %-20s %9.3f ms %6.1f%%\n", name[i], ms[i], (total > 0 ? 100 * ms[i] / total : 0) }'
+}
 
-for mode in 0 1 2; do
-  echo "=== The demonstration, mode $mode, $size ==="
-  grep -E "^(Frame time|Triangles|GL_RENDERER|Pass times|  )" "$out/mode$mode.txt"
-  echo
+for round in $(seq 1 "$rounds"); do
+  for mode in 0 1 2; do
+    for build in old new; do capture "$build" "mode$mode-$round" Resources/SSAO.txt "$mode"; done
+  done
+  for mode in 1 2; do
+    for build in old new; do
+      capture "$build" "passes$mode-$round" Resources/SSAO.txt "$mode" --pass-times
+    done
+  done
 done
 
-low=$(gpu mode1 "linear depth,occlusion,blur")
-high=$(gpu mode2 "occlusion,blur")
-frame=$(gpu mode2 sum)
-spheres=$(gpu spheres "point lights")
-screen=$(gpu screen "point lights")
-batched=$(gpu batched "directional lights")
-single=$(gpu single "directional lights")
-echo "=== Figures (GPU medians, ms) ==="
-echo "Low quality occlusion (linear depth + occlusion + blur): $low"
-echo "High quality occlusion (occlusion + blur):               $high"
-echo "  ratio low / high:                                      $(ratio "$low" "$high")"
-echo "Occlusion + blur share of the mode 2 frame ($frame):      $(ratio "$high" "$frame")"
-echo "16 point lights as spheres: $spheres, over the screen: $screen"
-echo "  ratio spheres / screen:                                $(ratio "$spheres" "$screen")"
+echo "=== The demonstration at $size: frame time, median of $rounds rounds of $frames frames (spread) ==="
+grep -m1 "^GL_RENDERER" "$out/new-mode0-1.txt"
+for mode in 0 1 2; do
+  for build in old new; do
+    printf 'mode %s %s: %s\n' "$mode" "$build" \
+      "$(for f in "$out/$build-mode$mode-"*.txt; do frame_time "$f"; done | spread)"
+  done
+done
+echo
+for mode in 1 2; do
+  for build in old new; do
+    echo "=== Pass times, mode $mode, $build (GPU, median of $rounds rounds) ==="
+    pass_shares "$build" "$mode"
+  done
+done
+echo
+
+times_of() { for f in "$out/$1-mode$2-"*.txt; do frame_time "$f"; done | median; }
+old0=$(times_of old 0)
+new1=$(times_of new 1)
+new2=$(times_of new 2)
+# The occlusion's passes: whatever the frame names occlusion, blur or upsample.
+occlusion_share() {  # occlusion_share <old|new>
+  for f in "$out/$1-passes2-"*.txt; do
+    ratio "$(gpu "$f" "occlusion,blur,upsample")" "$(gpu "$f" sum)"; echo
+  done | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+echo "=== Goals ==="
+echo "new mode 2 / old mode 0:                     $(ratio "$new2" "$old0") (goal <= 1.0)"
+echo "new mode 1 / old mode 0:                     $(ratio "$new1" "$old0") (goal <= 0.8)"
+echo "occlusion passes' share of new mode 2 (GPU): $(occlusion_share new) (goal <= 0.25; old $(occlusion_share old))"
+
+[ "${QX_BENCH_LIGHTS:-1}" = 0 ] && exit 0
+capture new spheres bench/scenes/PointLights.txt 2 --resources Resources --point-lights spheres --pass-times
+capture new screen bench/scenes/PointLights.txt 2 --resources Resources --point-lights screen --pass-times
+capture new batched bench/scenes/DirectionalLights.txt 2 --resources Resources --directional-batch 8 --pass-times
+capture new single bench/scenes/DirectionalLights.txt 2 --resources Resources --directional-batch 1 --pass-times
+# The scene has no directional lights: its full-screen light pass holds the
+# point lights large enough to join it.
+spheres=$(gpu "$out/new-spheres.txt" "point lights,directional lights")
+screen=$(gpu "$out/new-screen.txt" "point lights")
+batched=$(gpu "$out/new-batched.txt" "directional lights")
+single=$(gpu "$out/new-single.txt" "directional lights")
+echo
+echo "=== Lights (GPU medians, ms) ==="
+echo "16 point lights as spheres (the largest joining one full-screen pass): $spheres, each over the screen: $screen"
+echo "  ratio spheres / screen:                    $(ratio "$spheres" "$screen")"
 echo "8 directional lights in one pass: $batched, in eight passes: $single"
-echo "  ratio batched / single:                                $(ratio "$batched" "$single")"
+echo "  ratio batched / single:                    $(ratio "$batched" "$single")"

@@ -27,7 +27,8 @@ void SetLinearFiltering(ITexture* texture) {
 void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     if (mGraphics == &graphics) return;
     mGraphics = &graphics;
-    for (BlurredLightMap* map : {&mLow, &mHigh}) map->mBlurH = map->mBlurV = nullptr;
+    for (BlurredLightMap* map : {&mLow, &mHigh, &mHalf}) map->mBlurH = map->mBlurV = nullptr;
+    mUpsample = nullptr;
     mEncodeDepth = mLowOcclusion = mHighOcclusion = mHorizonOcclusion = nullptr;
     mClassicOcclusion = mClassicBlur = nullptr;
     mRandomOffsets = nullptr;
@@ -76,30 +77,49 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
 
 const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITexture* depth,
                                                const ITexture* normal, uint iterations) {
-    return DrawFullSize(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal, iterations);
+    return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal, iterations);
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
                                                   const ITexture* normal, uint iterations) {
-    return DrawFullSize(graphics, mHorizonOcclusion, "Deferred/SSAO - Horizon", depth, normal,
+    return DrawSearchAndBlur(graphics, mHorizonOcclusion, "Deferred/SSAO - Horizon", depth, normal,
                         iterations);
 }
 
-const ITexture* AmbientOcclusion::DrawFullSize(IGraphics& graphics, const IShader*& program,
+const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const IShader*& program,
                                                const char* programName, const ITexture* depth,
                                                const ITexture* normal, uint iterations) {
     BeginPasses(graphics);
+    // The program works from the size of the target it draws into, so the
+    // same one serves both sizes.
+    BlurredLightMap& map = mHighAtHalfSize ? mHalf : mHigh;
     {
         OpenGL::PassScope pass("occlusion");
-        SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
-        FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
+        SetLinearFiltering(mTargets.GetTexture(map.mLightMap));
+        FullScreenPass(mTargets.Get(map.mLightMapTarget),
                        FetchProgram(graphics, program, programName),
                        {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
             .With(kScreenProjection)
             .Draw(graphics);
     }
-    Blur(graphics, mHigh, depth, iterations);
+    Blur(graphics, map, depth, iterations);
+    if (mHighAtHalfSize) Upsample(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
+}
+
+// The screen projection is made again for the full-size target.
+void AmbientOcclusion::Upsample(IGraphics& graphics, const ITexture* depth,
+                                const ITexture* normal) {
+    OpenGL::PassScope pass("upsample");
+    SetLinearFiltering(mTargets.GetTexture(mHalf.mLightMap));
+    SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
+    FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
+                   FetchProgram(graphics, mUpsample, "Blur/upsample"),
+                   {{"image", mTargets.GetTexture(mHalf.mLightMap)},
+                    {"depth", depth},
+                    {"normal", normal}})
+        .With(kScreenProjection)
+        .Draw(graphics);
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITexture* depth,

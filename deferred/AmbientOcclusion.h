@@ -13,8 +13,10 @@ class ITexture;
 
 // Screen-space ambient occlusion in two qualities. Low quality works at a
 // quarter of the window's width and height from a linear depth packed into
-// colour bytes and blurs without regard to depth; high quality works at full
-// size from the depth buffer and blurs along surfaces only. Each returns its
+// colour bytes and blurs without regard to depth; high quality works from
+// the depth buffer and blurs along surfaces only, at full size or, when
+// asked, at half the width and height followed by an upsample that keeps
+// silhouettes (a quarter of the fragments for the search and the blur). Each returns its
 // light map: 1 where a surface is open, darker where nearby geometry hides
 // part of its sky. The targets are the frame's (FrameTargets); the two
 // qualities share none, so switching keeps both.
@@ -30,6 +32,10 @@ public:
     // horizon search), drawn into the same targets, for comparisons.
     const ITexture* DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
                                     const ITexture* normal, uint iterations);
+    // Whether the high quality searches and blurs at half the width and
+    // height (its light map stays full size either way). Off unless set.
+    void SetHighAtHalfSize(bool half) { mHighAtHalfSize = half; }
+    bool IsHighAtHalfSize() const { return mHighAtHalfSize; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
     // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
@@ -58,7 +64,7 @@ private:
     void UseGraphics(IGraphics& graphics);
     // The occlusion pass at full size with `program` (fetched by name on
     // first use), then the blur that keeps edges.
-    const ITexture* DrawFullSize(IGraphics& graphics, const IShader*& program,
+    const ITexture* DrawSearchAndBlur(IGraphics& graphics, const IShader*& program,
                                  const char* programName, const ITexture* depth,
                                  const ITexture* normal, uint iterations);
     // Makes the targets ready and sets the states every occlusion pass shares.
@@ -66,6 +72,8 @@ private:
     // `iterations` times horizontally into the blur target and vertically
     // back into the light map, keeping edges by `depth` when it is given.
     void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
+    // The half-size light map brought up to the full-size one.
+    void Upsample(IGraphics& graphics, const ITexture* depth, const ITexture* normal);
 
     FrameTargets& mTargets;
     BlurredLightMap mLow{FrameTarget::LowLightMap, FrameTarget::LowBlur, FrameTexture::LowLightMap,
@@ -73,6 +81,11 @@ private:
     BlurredLightMap mHigh{FrameTarget::HighLightMap, FrameTarget::HighBlur,
                           FrameTexture::HighLightMap, FrameTexture::HighBlur, "Blur/depthH",
                           "Blur/depthV"};
+    BlurredLightMap mHalf{FrameTarget::HalfLightMap, FrameTarget::HalfBlur,
+                          FrameTexture::HalfLightMap, FrameTexture::HalfBlur, "Blur/depthH",
+                          "Blur/depthV"};
+    const IShader* mUpsample = nullptr;
+    bool mHighAtHalfSize = false;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;

@@ -1,5 +1,7 @@
 #include "deferred/DeferredLights.h"
 
+#include <algorithm>
+
 #include "foundation/Icosa.h"
 #include "foundation/Matrix44.h"
 #include "foundation/Vector3f.h"
@@ -80,6 +82,33 @@ uint DeferredLights::DrawPointLight(IGraphics& graphics, const ILight& light, fl
     model.m[14] = position.z;
     graphics.SetModelMatrix(model);
     return graphics.DrawIndices(mSphereIndices, Primitive::Triangles, mSphereIndexCount);
+}
+
+bool DeferredLights::JoinsFullScreenPass(IGraphics& graphics, const ILight& light) const {
+    if (!mPointLightVolumes || mFullScreenShare > 1.0f || !light.GetAttenuation() ||
+        !light.GetPosition())
+        return false;
+    const float radius = light.GetAttenuation()[0] * kSphereScale;
+    const Vector3f& p = *light.GetPosition();
+    const float* v = graphics.GetViewMatrix().m;
+    const float* projection = graphics.GetProjectionMatrix().m;
+    const Vector3f view(v[0] * p.x + v[4] * p.y + v[8] * p.z + v[12],
+                        v[1] * p.x + v[5] * p.y + v[9] * p.z + v[13],
+                        v[2] * p.x + v[6] * p.y + v[10] * p.z + v[14]);
+    // The sphere's nearest depth before the near plane: it surrounds the
+    // camera or is cut by the near plane, and covers about everything.
+    const float distance = -view.z;
+    const float nearest = distance - radius;
+    if (nearest <= 2.0f * graphics.GetCameraRange().x) return true;
+    // The rectangle around the sphere on screen, in normalised device
+    // coordinates (-1 to 1), taken wide enough to hold it.
+    const float centreX = projection[0] * view.x / distance;
+    const float centreY = projection[5] * view.y / distance;
+    const float extentX = projection[0] * radius / nearest;
+    const float extentY = projection[5] * radius / nearest;
+    const float width = std::max(0.0f, std::min(1.0f, centreX + extentX) - std::max(-1.0f, centreX - extentX));
+    const float height = std::max(0.0f, std::min(1.0f, centreY + extentY) - std::max(-1.0f, centreY - extentY));
+    return width * height / 4.0f >= mFullScreenShare;
 }
 
 uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,

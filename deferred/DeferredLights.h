@@ -25,7 +25,21 @@ public:
     static constexpr float kSphereScale = 1.065f;
 
     uint DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights);
+    // Directional lights and the point lights that join them (see
+    // JoinsFullScreenPass), in full-screen passes of up to eight.
     uint DrawDirectionalLights(IGraphics& graphics, const Array<const ILight*>& lights);
+
+    // Whether a point light's sphere would cover so much of the screen that
+    // it costs less as one more light of a full-screen pass: the sphere
+    // reads the surface textures and blends into the light textures again
+    // over every pixel it covers, a light added to a full-screen pass only
+    // adds its arithmetic. True when the screen rectangle around the sphere
+    // covers at least the share set below, or the camera is inside or near it.
+    bool JoinsFullScreenPass(IGraphics& graphics, const ILight& light) const;
+    // The least share of the screen (a quarter unless changed) at which a
+    // point light joins the full-screen passes; above 1 (and with volumes
+    // off, below) none does.
+    void SetFullScreenShare(float share) { mFullScreenShare = share; }
 
     // For measurements only: point lights as full-screen passes instead of
     // spheres, and fewer directional lights per pass.
@@ -46,6 +60,7 @@ private:
     uint mSphereIndexCount = 0;
     bool mPointLightVolumes = true;
     uint mDirectionalBatch = kDirectionalBatch;
+    float mFullScreenShare = 0.25f;
 };
 
 }  // namespace Qx

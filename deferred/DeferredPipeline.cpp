@@ -67,7 +67,14 @@ PassState PostProcessState(IGraphics& graphics) {
 
 }  // namespace
 
-DeferredPipeline::DeferredPipeline() : mOcclusion(mTargets) {}
+DeferredPipeline::DeferredPipeline() : mOcclusion(mTargets) { UseSettings(Settings::Fast); }
+
+void DeferredPipeline::UseSettings(Settings settings) {
+    mSettings = settings;
+    const bool fast = settings == Settings::Fast;
+    mBlurIterations = fast ? 1 : 4;
+    mOcclusion.SetHighAtHalfSize(fast);
+}
 
 void DeferredPipeline::UseGraphics(IGraphics& graphics) {
     if (mGraphics == &graphics) return;
@@ -123,7 +130,8 @@ const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQu
     mTargets.Prepare(graphics);
     ITexture* depth = Texture(FrameTexture::Depth);
     const ITexture* normal = Texture(FrameTexture::Normal);
-    const uint iterations = mView == DebugView::RawOcclusion ? 0 : mBlurIterations;
+    const bool raw = mView == DebugView::RawOcclusion;
+    const uint iterations = raw ? 0 : highQuality ? mBlurIterations : kLowBlurIterations;
     if (depth) depth->SetFiltering(ITexture::Filter::Linear);
     const ITexture* occlusion =
         !highQuality ? mOcclusion.DrawSSAOLow(graphics, depth, normal, iterations)
@@ -175,14 +183,16 @@ uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
                                     {"normal", normal},
                                     {"material specular", materialSpecular},
                                     {"occlusion", occlusion}});
+    // Point lights whose spheres would cover much of the screen are added in
+    // the directional lights' full-screen passes instead.
     Array<const ILight*> pointLights;
     Array<const ILight*> directionalLights;
     for (uint i = 0; i < lights.GetCount(); ++i) {
         const ILight* light = lights[i].mLight;
         if (!light) continue;
-        if (light->GetType() == 1)
+        if (light->GetType() == 1 && !mLights.JoinsFullScreenPass(graphics, *light))
             pointLights.Add(light);
-        else if (light->GetType() == 0)
+        else if (light->GetType() == 0 || light->GetType() == 1)
             directionalLights.Add(light);
     }
     const uint triangles = mLights.DrawPointLights(graphics, pointLights);

@@ -16,7 +16,8 @@ const char* const kTextureNames[] = {
     "Deferred - SSAO Linear Depth", "Deferred - Lightmap Low",
     "Deferred - SSAO Blur Low",     "Deferred - Lightmap High",
     "Deferred - SSAO Blur High",    "Deferred - SSAO Classic",
-    "Deferred - Lightmap Classic",
+    "Deferred - Lightmap Classic",  "Deferred - Lightmap Half",
+    "Deferred - SSAO Blur Half",
 };
 static_assert(sizeof(kTextureNames) / sizeof(kTextureNames[0]) == uint(FrameTexture::Count),
               "every frame texture has a name");
@@ -63,6 +64,10 @@ const TargetRow kTargets[] = {
     {FrameTarget::HighBlur, 1, false, kOpen, 1, {{T::HighBlur, Format::RGB30A2}}},
     {FrameTarget::ClassicRaw, 1, false, kOpen, 1, {{T::ClassicRaw, Format::RGB30A2}}},
     {FrameTarget::ClassicLightMap, 1, false, kOpen, 1, {{T::ClassicLightMap, Format::RGB30A2}}},
+    // The high quality searched and blurred at half the width and height,
+    // then brought up to full size in HighLightMap.
+    {FrameTarget::HalfLightMap, 2, false, kOpen, 1, {{T::HalfLightMap, Format::RGB30A2}}},
+    {FrameTarget::HalfBlur, 2, false, kOpen, 1, {{T::HalfBlur, Format::RGB30A2}}},
 };
 static_assert(sizeof(kTargets) / sizeof(kTargets[0]) == uint(FrameTarget::Count),
               "every frame target has a row");

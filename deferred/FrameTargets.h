@@ -22,6 +22,8 @@ enum class FrameTarget : uint {
     HighBlur,
     ClassicRaw,
     ClassicLightMap,
+    HalfLightMap,
+    HalfBlur,
     Count
 };
 
@@ -40,6 +42,8 @@ enum class FrameTexture : uint {
     HighBlur,
     ClassicRaw,
     ClassicLightMap,
+    HalfLightMap,
+    HalfBlur,
     Count
 };
 

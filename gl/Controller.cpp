@@ -200,10 +200,16 @@ void Controller::SetBackgroundColor(const Color4f& color) {
     ApplyState(next);
 }
 
+// Level 1 is no anisotropy, as 0 is: textures then leave the device's
+// setting alone.
 void Controller::SetDefaultAF(uint level) {
     mDefaultAF = level;
     uint limit = DeviceInfo::mMaxAnisotropy > 0 ? uint(DeviceInfo::mMaxAnisotropy) : 0;
-    SetDefaultAnisotropy(level < limit ? level : limit);
+    SetDefaultAnisotropy(level <= 1 ? 0 : level < limit ? level : limit);
+}
+
+uint Controller::GetDeviceDefaultAF() {
+    return DeviceInfo::mSoftwareRasterizer ? 1 : 4;
 }
 
 const Vector2i& Controller::GetActiveViewport() const {

@@ -73,6 +73,10 @@ public:
     void SetFogRange(const Vector2f& range) override;
     void SetBackgroundColor(const Color4f& color) override;
     void SetDefaultAF(uint level) override;
+    // The anisotropy a document gets without a "Default AF" of its own: 1
+    // (none) on a software rasterizer, where it costs most of the frame, 4
+    // on any other device.
+    static uint GetDeviceDefaultAF();
     void SetCameraOrientation(const Vector3f& position, const Vector3f& direction,
                               const Vector3f& up) override;
     void SetCameraFOV(float degrees) override;

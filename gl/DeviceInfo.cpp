@@ -125,6 +125,8 @@ void Detect(float required) {
     bool full = true;
     DeviceStrings strings;
     strings.mRenderer = DeviceString(GL_RENDERER);
+    DeviceInfo::mSoftwareRasterizer = std::strstr(strings.mRenderer, "llvmpipe") != nullptr ||
+                                      std::strstr(strings.mRenderer, "softpipe") != nullptr;
     strings.mVendor = DeviceString(GL_VENDOR);
     strings.mVersion = DeviceString(GL_VERSION);
     const char* shadingLanguage = DeviceString(GL_SHADING_LANGUAGE_VERSION);
@@ -224,6 +226,7 @@ void ResetDeviceInfo() {
     DeviceInfo::mMaxLights = 0;
     DeviceInfo::mMaxColorAttachments = 0;
     DeviceInfo::mMaxAnisotropy = 0;
+    DeviceInfo::mSoftwareRasterizer = false;
 }
 
 }  // namespace Qx::OpenGL

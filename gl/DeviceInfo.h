@@ -28,6 +28,10 @@ struct DeviceInfo {
     static inline int mMaxColorAttachments = 0;
     // 0 when anisotropic filtering is not offered.
     static inline int mMaxAnisotropy = 0;
+    // The device is Mesa's software rasterizer (llvmpipe or softpipe), where
+    // every texel read costs processor time: anisotropic filtering there
+    // costs about three times the whole frame.
+    static inline bool mSoftwareRasterizer = false;
 };
 
 // Fetches the extension entry points; each missing one is logged. Returns

@@ -36,6 +36,8 @@ bool Engine::Init() {
     SetFogRange(Vector2f(30.0f, 75.0f));
     SetCameraRange(Vector2f(1.0f, 100.0f));
     SetCameraFOV(90.0f);
+    // A document's "Default AF" replaces this.
+    SetDefaultAF(GetDeviceDefaultAF());
     PackedState fixed = GetDeviceState();
     fixed.SetLinearFog(true);
     fixed.SetFastestFog(true);

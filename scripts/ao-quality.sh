@@ -8,11 +8,13 @@
 # 2CylinderEngine and CesiumMilkTruck of Debian's assimp-testmodels with
 # their poses in Resources/OcclusionPoses/.
 # For each pose it traces the reference (qx_ao_reference), runs the low and
-# high quality occlusion, the horizon search the high quality replaced and
-# the classic baseline on the same frame (qx_ao_quality), prints one table
-# and writes one picture per pose: reference | low | high | horizon |
-# baseline over their error maps. Times are the median of the timed runs
-# and their spread (slowest minus fastest).
+# high quality occlusion, the high quality with the original frame
+# settings (high-orig), the horizon search the high quality replaced (with
+# those original settings) and the classic baseline on the same frame
+# (qx_ao_quality), prints one table and writes one picture per pose:
+# reference | low | high | high-orig | horizon | baseline over their error
+# maps. Times are the median of the timed runs and their spread (slowest
+# minus fastest).
 #
 # Settings (environment):
 #   QX_AO_SIZE         window size (default 1024x768)
@@ -106,4 +108,4 @@ awk '
     printf "%-12s %-9s %7s %9s %9s %9s %10s %11s %8s\n", $2, $3, $4, $5, $6, $7, $8, $9, $10
   }' "$rows"
 echo
-echo "Pictures: $output/<pose>.png (reference | low | high | horizon | baseline, error maps below)"
+echo "Pictures: $output/<pose>.png (reference | low | high | high-orig | horizon | baseline, error maps below)"

@@ -17,26 +17,32 @@ using Events = std::vector<std::string>;
 using Fixture::DeferredBench;
 
 // High quality: one occlusion pass, then a horizontal and a vertical blur
-// per iteration, ending in the light map. Low quality adds the linear-depth
-// pass. No iterations leave the raw occlusion.
+// per iteration, ending in the light map; at half size the upsample follows
+// and the full-size light map is still the result. Low quality adds the
+// linear-depth pass. No iterations leave the raw occlusion.
 TEST(AmbientOcclusion, BlurIterationsPingPongAndEndInTheLightMap) {
     const struct {
         bool high;
+        bool halfSize;
         uint iterations;
         size_t draws;
         const char* result;
     } cases[] = {
-        {true, 0, 1, "Deferred - Lightmap High"},
-        {true, 4, 9, "Deferred - Lightmap High"},
-        {false, 0, 2, "Deferred - Lightmap Low"},
-        {false, 4, 10, "Deferred - Lightmap Low"},
+        {true, false, 0, 1, "Deferred - Lightmap High"},
+        {true, false, 4, 9, "Deferred - Lightmap High"},
+        {true, true, 0, 2, "Deferred - Lightmap High"},
+        {true, true, 4, 10, "Deferred - Lightmap High"},
+        {false, false, 0, 2, "Deferred - Lightmap Low"},
+        {false, false, 4, 10, "Deferred - Lightmap Low"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.high ? "high" : "low") + ", " + std::to_string(c.iterations));
+        SCOPED_TRACE(std::string(c.high ? "high" : "low") + (c.halfSize ? " at half size, " : ", ") +
+                     std::to_string(c.iterations));
         DeferredBench bench(Vector2i(160, 120));
         IGraphics& graphics = bench.mGraphics;
         FrameTargets targets;
         AmbientOcclusion occlusion(targets);
+        occlusion.SetHighAtHalfSize(c.halfSize);
         ITexture* depth = graphics.GetTexture("Depth");
         ITexture* normal = graphics.GetTexture("Normal");
         const ITexture* result = c.high ? occlusion.DrawSSAOHigh(graphics, depth, normal, c.iterations)
@@ -74,6 +80,19 @@ TEST(AmbientOcclusion, PassesReadTheirInputsOnTheirUnits) {
                       "draw quad",
                       "texture 0 Deferred - SSAO Blur High", "texture 1 Depth", "shader Blur/depthV",
                       "draw quad"}));
+    bench.mGraphics.mEvents.clear();
+    occlusion.SetHighAtHalfSize(true);
+    occlusion.DrawSSAOHigh(graphics, depth, normal, 1);
+    EXPECT_EQ(bench.mGraphics.Events({"texture 0", "texture 1", "texture 2", "shader", "draw"}),
+              (Events{"texture 2 none", "texture 1 none", "texture 0 none",
+                      "texture 0 Depth", "texture 1 Normal", "texture 2 Deferred - Random Offset",
+                      "shader Deferred/SSAO - Depth", "draw quad",
+                      "texture 0 Deferred - Lightmap Half", "texture 1 Depth", "shader Blur/depthH",
+                      "draw quad",
+                      "texture 0 Deferred - SSAO Blur Half", "texture 1 Depth", "shader Blur/depthV",
+                      "draw quad",
+                      "texture 0 Deferred - Lightmap Half", "texture 1 Depth", "texture 2 Normal",
+                      "shader Blur/upsample", "draw quad"}));
 }
 
 TEST(AmbientOcclusion, RandomOffsetsAreUnitVectorsWithLengthFactorsFromAFixedSequence) {

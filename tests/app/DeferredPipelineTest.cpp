@@ -43,6 +43,8 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
+        // Every point light draws its sphere.
+        bench.mPipeline.GetLights().SetFullScreenShare(2.0f);
         bench.Read(CubeScene(c.lights));
         EXPECT_EQ(bench.Frame(true), c.triangles);
         EXPECT_EQ(bench.Frame(false), c.triangles);
@@ -50,29 +52,41 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
 }
 
 // Stencil 1 marks what the geometry covered; the lights and the combine
-// then write into targets that share that stencil.
+// then write into targets that share that stencil. The frame's targets are
+// made together in the order of their table: 1-3 are geometry, lighting
+// and final, 7-8 the high quality's light map and blur, 11-12 its half-size
+// light map and blur. The fast settings search and blur once at half size,
+// then bring the result up into the full-size light map the lights read;
+// the original ones search at full size and blur four times.
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
-    DeferredBench bench(Vector2i(160, 120));
-    bench.Read(CubeScene(DirectionalLights(1)));
-    bench.Frame(true);
-    // The frame's targets are made together in the order of their table:
-    // 1-3 are geometry, lighting and final, 7-8 the high quality's light map
-    // and blur.
-    EXPECT_EQ(bench.mGraphics.Events({"target", "clear", "shader", "draw"}),
-              (Events{"target 1", "clear colour depth stencil", "draw indices 36",
-                      "target 7", "shader Deferred/SSAO - Depth", "draw quad",
-                      "target 8", "shader Blur/depthH", "draw quad",
-                      "target 7", "shader Blur/depthV", "draw quad",
-                      "target 8", "shader Blur/depthH", "draw quad",
-                      "target 7", "shader Blur/depthV", "draw quad",
-                      "target 8", "shader Blur/depthH", "draw quad",
-                      "target 7", "shader Blur/depthV", "draw quad",
-                      "target 8", "shader Blur/depthH", "draw quad",
-                      "target 7", "shader Blur/depthV", "draw quad",
-                      "target 2", "clear colour",
-                      "shader Deferred/directionalLightSSAO", "draw quad",
-                      "target 3", "shader Deferred/combine", "draw quad",
-                      "target screen", "draw quad"}));
+    const Events fullBlurPair = {"target 8", "shader Blur/depthH", "draw quad",
+                                 "target 7", "shader Blur/depthV", "draw quad"};
+    Events original = {"target 7", "shader Deferred/SSAO - Depth", "draw quad"};
+    for (int i = 0; i < 4; ++i) original.insert(original.end(), fullBlurPair.begin(), fullBlurPair.end());
+    const struct {
+        DeferredPipeline::Settings settings;
+        Events occlusion;
+    } cases[] = {
+        {DeferredPipeline::Settings::Fast,
+         {"target 11", "shader Deferred/SSAO - Depth", "draw quad",
+          "target 12", "shader Blur/depthH", "draw quad",
+          "target 11", "shader Blur/depthV", "draw quad",
+          "target 7", "shader Blur/upsample", "draw quad"}},
+        {DeferredPipeline::Settings::Original, original},
+    };
+    for (const auto& c : cases) {
+        DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.UseSettings(c.settings);
+        bench.Read(CubeScene(DirectionalLights(1)));
+        bench.Frame(true);
+        Events expected = {"target 1", "clear colour depth stencil", "draw indices 36"};
+        expected.insert(expected.end(), c.occlusion.begin(), c.occlusion.end());
+        for (const char* event : {"target 2", "clear colour", "shader Deferred/directionalLightSSAO",
+                                  "draw quad", "target 3", "shader Deferred/combine", "draw quad",
+                                  "target screen", "draw quad"})
+            expected.push_back(event);
+        EXPECT_EQ(bench.mGraphics.Events({"target", "clear", "shader", "draw"}), expected);
+    }
 }
 
 // The high-quality mode's occlusion program follows the choice a document
@@ -154,6 +168,7 @@ TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.GetLights().SetFullScreenShare(2.0f);
         bench.Read(CubeScene(PointLight("Lamp", c.position, c.range)), {"Lamp"});
         bench.Frame(true);
         Events events = bench.mGraphics.Events({"cull", "depth", "draw indices 240"});
@@ -163,6 +178,39 @@ TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
         EXPECT_EQ(Events(sphere - 2, sphere), c.events);
         // Afterwards the usual states return.
         EXPECT_EQ(Events(sphere + 1, sphere + 3), (Events{"depth Less", "cull Back"}));
+    }
+}
+
+// A point light whose sphere would cover much of the screen is one more
+// light of the full-screen pass; a small one draws its sphere. The camera
+// is at (3, -4, 3) looking at the origin.
+TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
+    const struct {
+        const char* name;
+        const char* position;
+        float range;
+        float share;
+        bool joins;
+    } cases[] = {
+        {"around the camera", "0 0 0", 8.0f, 0.25f, true},
+        {"filling the view", "0 0 0", 2.0f, 0.25f, true},
+        {"small and far", "-3 4 -3", 0.5f, 0.25f, false},
+        {"filling the view, joining turned off", "0 0 0", 2.0f, 2.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.GetLights().SetFullScreenShare(c.share);
+        bench.Read(CubeScene(PointLight("Lamp", c.position, c.range)), {"Lamp"});
+        bench.Frame(true);
+        Events events = bench.mGraphics.Events({"light 0", "shader Deferred/", "draw indices 240"});
+        auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
+        ASSERT_NE(lights, events.end());
+        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightSSAO"};
+        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightSSAO", "draw indices 240"};
+        const Events& expected = c.joins ? joined : sphere;
+        EXPECT_EQ(Events(lights, lights + std::min(events.end() - lights, std::ptrdiff_t(expected.size()))),
+                  expected);
     }
 }
 
@@ -185,6 +233,18 @@ TEST(DeferredPipeline, LowQualityTargetsAreAQuarterOfTheWindowAndKeepTheirSizeBe
     EXPECT_EQ(lowLightMap->GetSize(), Vector2i(160, 120));
 }
 
+// The fast high quality's search and blur are half the window, rounded
+// down; the light map the lights read stays the window's size.
+TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
+    DeferredBench bench(Vector2i(1023, 767));
+    bench.Read(CubeScene(""));
+    bench.Frame(true);
+    const FrameTargets& targets = bench.mPipeline.GetTargets();
+    for (FrameTarget target : {FrameTarget::HalfLightMap, FrameTarget::HalfBlur})
+        EXPECT_EQ(targets.Get(target)->GetSize(), Vector2i(511, 383));
+    EXPECT_EQ(targets.Get(FrameTarget::HighLightMap)->GetSize(), Vector2i(1023, 767));
+}
+
 // The first frame makes every target of the frame, the classic baseline's
 // included; switching modes reuses them all and makes the random offsets
 // only once.
@@ -194,7 +254,7 @@ TEST(DeferredPipeline, SwitchingQualityKeepsEveryResource) {
     bench.Frame(false);
     bench.Frame(true);
     const std::vector<IRenderTarget*> targets = bench.mGraphics.mTargets;
-    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u);
+    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u);
     for (bool high : {false, true, false, true}) bench.Frame(high);
     EXPECT_EQ(bench.mGraphics.mTargets, targets);
     int offsetUploads = 0;

@@ -6,6 +6,7 @@
 #include "app/TestApp.h"
 #include "foundation/Log.h"
 #include "foundation/Time.h"
+#include "gl/Engine.h"
 #include "platform/Key.h"
 #include "scene/Core.h"
 #include "tests/support/TestFiles.h"
@@ -69,6 +70,38 @@ TEST(TestApp, TwoProgramObjectsShareNeitherModeNorPipeline) {
     EXPECT_EQ(second.GetMode(), TestApp::High);
     EXPECT_EQ(first.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Bitmask);
     EXPECT_EQ(second.GetPipeline().GetHighOcclusion(), DeferredPipeline::HighOcclusion::Classic);
+}
+
+// "Frame Settings" switches the pipeline and the anisotropy together; any
+// other value is refused and changes nothing.
+TEST(TestApp, FrameSettingsRestoreTheOriginalOrTheFastFrame) {
+    const struct {
+        const char* value;
+        bool accepted;
+        DeferredPipeline::Settings settings;
+        uint blurIterations;
+        bool halfSize;
+        uint anisotropy;
+    } cases[] = {
+        {"Original", true, DeferredPipeline::Settings::Original, 4, false, 4},
+        {"Fast", true, DeferredPipeline::Settings::Fast, 1, true,
+         OpenGL::Engine::GetDeviceDefaultAF()},
+        {"Slow", false, DeferredPipeline::Settings::Fast, 1, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TestApp app;
+        app.GetCore()->GetGraphics()->SetDefaultAF(7);
+        TreeNode node;
+        node.mName = "Frame Settings";
+        node.mValue = c.value;
+        EXPECT_EQ(app.SerializeFrom(node), c.accepted);
+        DeferredPipeline& pipeline = app.GetPipeline();
+        EXPECT_EQ(pipeline.GetSettings(), c.settings);
+        EXPECT_EQ(pipeline.GetBlurIterations(), c.blurIterations);
+        EXPECT_EQ(pipeline.GetAmbientOcclusion().IsHighAtHalfSize(), c.halfSize);
+        EXPECT_EQ(app.GetCore()->GetGraphics()->GetDefaultAF(), c.anisotropy);
+    }
 }
 
 // A start that fails is reported, in the log beside the document as on

@@ -21,7 +21,7 @@ number='^-?[0-9]+(\.[0-9]+)?$'
 failures=0
 # The demonstration's poses and the model files' (the script's defaults).
 for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt" "$root"/Resources/OcclusionPoses/*.txt); do
-  for method in reference low high horizon baseline; do
+  for method in reference low high high-orig horizon baseline; do
     row=$(awk -v p="$pose" -v m="$method" '$1 == p && $2 == m' <<< "$table")
     if [ -z "$row" ]; then
       echo "FAIL: no row for $pose $method"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/Controller.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/LogCapture.h"
 
@@ -79,6 +80,28 @@ TEST_F(DeviceInfoTest, FullDeviceLogsNothingAndFillsTheRecord) {
     EXPECT_EQ(DeviceInfo::mMaxLights, 8);
     EXPECT_EQ(DeviceInfo::mMaxColorAttachments, 4);
     EXPECT_EQ(DeviceInfo::mMaxAnisotropy, 16);
+}
+
+// Mesa's software rasterizers are told apart by their renderer string; the
+// engine's default anisotropy follows.
+TEST_F(DeviceInfoTest, SoftwareRasterizerIsKnownByItsRenderer) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Test Renderer", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        OpenGL::ResetDeviceInfo();
+        mDevice.SetString(GL_RENDERER, c.renderer);
+        CheckCapabilities(2.0f);
+        EXPECT_EQ(DeviceInfo::mSoftwareRasterizer, c.software);
+        EXPECT_EQ(OpenGL::Controller::GetDeviceDefaultAF(), c.software ? 1u : 4u);
+    }
 }
 
 TEST_F(DeviceInfoTest, QueriesTheDeviceInOrderAndReadsExtensionsOnce) {

@@ -418,7 +418,7 @@ TEST_F(EngineTest, GraphicsSectionIsReadFromADocumentOrItself) {
     const char text[] =
         "Window\n{\n    Size = 10 10\n}\n"
         "Graphics\n{\n"
-        "    Default AF = 4\n"
+        "    Default AF = 2\n"
         "    Background Color = 0.5 0.25 0 1\n"
         "    Fog Range = 10 20\n"
         "    Fog Range = broken\n"
@@ -430,17 +430,20 @@ TEST_F(EngineTest, GraphicsSectionIsReadFromADocumentOrItself) {
     EXPECT_EQ(mEngine.GetDefaultAF(), 0u);
 
     InitEngine();
-    EXPECT_TRUE(mEngine.SerializeFrom(document));
+    // Without a document's level the device chooses: 4 on this one, which
+    // is no software rasterizer.
     EXPECT_EQ(mEngine.GetDefaultAF(), 4u);
+    EXPECT_TRUE(mEngine.SerializeFrom(document));
+    EXPECT_EQ(mEngine.GetDefaultAF(), 2u);
     EXPECT_EQ(mEngine.GetBackgroundColor(), Color4f(0.5f, 0.25f, 0.0f, 1.0f));
     EXPECT_EQ(mEngine.GetFogRange(), Vector2f(10, 20));
 
     TreeNode section;
-    section.AddChild("anisotropic filter").mValue = "2";
+    section.AddChild("anisotropic filter").mValue = "1";
     section.AddChild("Fog Range").mValue = "1 2";
     section.AddChild("Fog Range").mValue = "3 4";
     EXPECT_TRUE(mEngine.SerializeFrom(section));
-    EXPECT_EQ(mEngine.GetDefaultAF(), 2u);
+    EXPECT_EQ(mEngine.GetDefaultAF(), 1u);
     EXPECT_EQ(mEngine.GetFogRange(), Vector2f(3, 4));
 }
 

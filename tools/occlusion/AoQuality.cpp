@@ -1,9 +1,9 @@
 // qx_ao_quality: how close the engine's ambient occlusion comes to the
 // ray-traced reference (qx_ao_reference) for one camera pose. It renders
 // the pose once and, on that frame's depth and normals, runs the low and
-// high quality occlusion, the horizon search the high quality replaced and
-// the classic baseline in the same process,
-// then prints one line of figures per method and writes a picture of where
+// high quality occlusion, the high quality with the original frame settings,
+// the horizon search the high quality replaced and the classic baseline in
+// the same process, then prints one line of figures per method and writes a picture of where
 // they differ. scripts/ao-quality.sh runs it over the poses and prints the
 // table.
 #include <cmath>
@@ -66,7 +66,8 @@ int Run(OcclusionOptions options) {
     if (!session.Open(settings, error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> results;
-    if (!session.Measure(pose, {Method::Low, Method::High, Method::Horizon, Method::Classic}, buffers, results, error))
+    if (!session.Measure(pose, {Method::Low, Method::High, Method::HighOriginal, Method::Horizon, Method::Classic},
+                         buffers, results, error))
         return Fail(error);
     const Surface surface = ReconstructSurface(buffers);
     if (surface.mViewDistance.mCovered != reference.mCovered)

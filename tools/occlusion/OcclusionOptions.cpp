@@ -67,7 +67,8 @@ void OcclusionOptions::Describe(CLI::App& app, Program program) {
     app.add_option("--timing-runs", mTimingRuns, "timed runs of each method's passes (default 5)")
         ->type_name("N")
         ->check(WholeNumber(1, kMostCount));
-    app.add_option("--picture", mPicture, "reference | low | high | horizon | baseline over their error maps")
+    app.add_option("--picture", mPicture,
+                   "reference | low | high | high-orig | horizon | baseline over their error maps")
         ->type_name("PATH")
         ->check(NonEmpty());
 }

@@ -64,11 +64,17 @@ std::vector<float> Upsample(const std::vector<float>& source, int w, int h, int 
 // The method drawn as a frame draws it; the light map it leaves.
 const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline& pipeline) {
     const DeferredPipeline::HighOcclusion chosen = pipeline.GetHighOcclusion();
+    const DeferredPipeline::Settings settings = pipeline.GetSettings();
     using HighOcclusion = DeferredPipeline::HighOcclusion;
     pipeline.SetHighOcclusion(method == Method::Classic   ? HighOcclusion::Classic
                               : method == Method::Horizon ? HighOcclusion::Horizon
                                                           : HighOcclusion::Bitmask);
+    // The horizon search is measured as the pipeline first drew it, so its
+    // row is the state the sector masks and the fast settings replaced.
+    if (method == Method::HighOriginal || method == Method::Horizon)
+        pipeline.UseSettings(DeferredPipeline::Settings::Original);
     const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
+    pipeline.UseSettings(settings);
     pipeline.SetHighOcclusion(chosen);
     return lightMap;
 }
@@ -79,6 +85,7 @@ const char* GetMethodName(Method method) {
     switch (method) {
         case Method::Low: return "low";
         case Method::High: return "high";
+        case Method::HighOriginal: return "high-orig";
         case Method::Horizon: return "horizon";
         case Method::Classic: return "baseline";
     }

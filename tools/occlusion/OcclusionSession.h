@@ -12,8 +12,11 @@
 
 namespace Qx::Occlusion {
 
-// The occlusions a frame can be measured with.
-enum class Method { Low, High, Horizon, Classic };
+// The occlusions a frame can be measured with. HighOriginal is the high
+// quality with the pipeline's original settings (full size, four blur
+// iterations), whatever the document chose; Horizon the height-field search
+// the sector masks replaced, with those original settings too.
+enum class Method { Low, High, HighOriginal, Horizon, Classic };
 const char* GetMethodName(Method method);
 
 // One method's result on a frame: its occlusion as the lights read it

@@ -10,25 +10,17 @@
 // Deferred/SSAO - Depth packed into green and blue, which the output keeps.
 // The pass binds the depth buffer on unit 1 as well; this blur takes the
 // distance from the image instead and declares no sampler for it.
+#include "Blur/distance.glsl"
+
 uniform sampler2D Qx_texture0;
 #define occlusionTexture Qx_texture0
 uniform vec2 Qx_pixelSize;
-
-// Depth differences are measured against this fraction of the pixel's own
-// distance: a floor seen at a slant changes far less than that per pixel.
-const float kDepthTolerance = 0.025;
-
-float Distance(vec3 texel) {
-    return texel.g + texel.b / 1023.0;
-}
 
 // One tap: the image and distance at `offset` pixels along the axis, weighed
 // by `share` and by how close its distance lies to the centre's.
 void AddTap(float offset, float share, float centre, inout float sum, inout float weights) {
     vec3 tap = texture2D(occlusionTexture, gl_FragCoord.xy * Qx_pixelSize + QX_BLUR_AXIS * offset * Qx_pixelSize).rgb;
-    float difference = (Distance(tap) - centre) / (kDepthTolerance * centre);
-    float spread = difference * difference;
-    float weight = share / (1.0 + spread * spread);
+    float weight = share * DistanceWeight(Distance(tap), centre);
     sum += tap.r * weight;
     weights += weight;
 }

@@ -1,6 +1,9 @@
 #version 120
-// Up to eight directional lights in one full-screen pass: each adds its
-// ambient, diffuse and specular (Blinn-Phong) light. The engine repeats the
+// Up to eight lights in one full-screen pass: the directional lights and
+// the point lights whose spheres would cover much of the screen (a point
+// light is the slot with a position, w = 1). Each adds its ambient, diffuse
+// and specular (Blinn-Phong) light, a point light faded by its distance as
+// Deferred/pointLightSSAO fades it. The engine repeats the
 // block marked below once per light the program variant serves, with [0]
 // counting up. Every occurrence of the marker word expands the brace block
 // after it, so the word appears only there.
@@ -10,6 +13,7 @@
 // fixed-function light slots, their directions in view space.
 #include "Common/lightPass.glsl"
 
+vec3 gPosition;
 vec3 gNormal;
 vec3 gViewDirection;
 float gShininess;
@@ -22,19 +26,24 @@ vec3 gSpecular = vec3(0.0);
 void AddLight(gl_LightSourceParameters light) {
     // The position of a directional light is the unit direction towards it.
     vec3 lightDirection = light.position.xyz;
+    float falloff = 1.0;
+    if (light.position.w != 0.0) {
+        falloff = PointLightFalloff(light, gPosition, gNormal, lightDirection);
+        if (falloff < 0.0) return;
+    }
     float lambert = max(dot(gNormal, lightDirection), 0.0);
     vec3 halfway = normalize(lightDirection + gViewDirection);
     float highlight = lambert > 0.0 ? pow(max(dot(gNormal, halfway), 0.0), gShininess) : 0.0;
-    gAmbient += light.ambient.rgb;
-    gDirect += light.diffuse.rgb * lambert;
-    gSpecular += light.specular.rgb * highlight * lambert;
+    gAmbient += light.ambient.rgb * falloff;
+    gDirect += light.diffuse.rgb * lambert * falloff;
+    gSpecular += light.specular.rgb * highlight * lambert * falloff;
 }
 
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
-    vec3 position = ViewPosition(uv, texture2D(depthTexture, uv).r);
+    gPosition = ViewPosition(uv, texture2D(depthTexture, uv).r);
     gNormal = DecodeNormal(texture2D(normalTexture, uv).xyz);
-    gViewDirection = normalize(-position);
+    gViewDirection = normalize(-gPosition);
     gShininess = max(texture2D(materialTexture, uv).a * 128.0, 1.0);
     // Qx_FOR_EACH_LIGHT
     {

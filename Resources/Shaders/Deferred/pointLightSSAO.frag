@@ -9,23 +9,13 @@
 // holds the range and its linear attenuation the power of the falloff.
 #include "Common/lightPass.glsl"
 
-// The drawn sphere's flat faces lie at 0.9858 of the scaled range at the
-// nearest: the light fades out before them, so no pixel it lights is cut.
-const float kVolumeReach = 0.985;
-
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
-    float range = gl_LightSource[0].constantAttenuation * kVolumeReach;
     vec3 position = ViewPosition(uv, texture2D(depthTexture, uv).r);
-    vec3 toLight = gl_LightSource[0].position.xyz - position;
-    float lightDistance = length(toLight);
-    // A light of no range lights nothing (and must not divide by it).
-    if (range <= 0.0 || lightDistance >= range) discard;
-
-    float power = max(gl_LightSource[0].linearAttenuation, 1.0);
-    float falloff = pow(1.0 - lightDistance / range, power);
     vec3 normal = DecodeNormal(texture2D(normalTexture, uv).xyz);
-    vec3 lightDirection = lightDistance > 1e-4 ? toLight / lightDistance : normal;
+    vec3 lightDirection;
+    float falloff = PointLightFalloff(gl_LightSource[0], position, normal, lightDirection);
+    if (falloff < 0.0) discard;
     vec3 viewDirection = normalize(-position);
     vec4 material = texture2D(materialTexture, uv);
     float occlusion = texture2D(occlusionTexture, uv).r;
