@@ -108,7 +108,7 @@ void GLShader::AssembleStage(bool fragment) {
     std::string text;
     if (!GLShaderSource::Assemble(display.GetBuffer(), relative,
                                   std::string(stage.mCode.GetBuffer(), stage.mCode.GetLength()),
-                                  mDefines, folder, text, assembled.mNames) ||
+                                  mDefines, folder, text, assembled.mNames, &mLastError) ||
         !assembled.mText.Assign(text.data(), uint(text.size()))) {
         assembled.mRefused = true;
         stage.mLights = false;

@@ -135,6 +135,16 @@ bool Mesh::SerializeFrom(const TreeNode& section) {
     return result;
 }
 
+void Mesh::ClearGeometry() {
+    Thread::ScopedLock hold(*this);
+    mVertices.Clear();
+    mIndices.Clear();
+    mVertexCount = 0;
+    mIndexCount = 0;
+    mIndicesChecked = false;
+    RebuildBounds();
+}
+
 bool Mesh::SetTriangles(const Vertex* vertices, uint vertexCount, const ushort* indices,
                         uint indexCount) {
     Thread::ScopedLock hold(*this);
