@@ -94,10 +94,12 @@ void LiveReload::WatchLoadedFiles() {
 }
 
 uint LiveReload::Update() {
+    mChanged = 0;
     if (!mWatcher || !mWatcher->IsValid()) return 0;
     if (mFrame < kEarlyFrames || mFrame % kRescanFrames == 0) WatchLoadedFiles();
     ++mFrame;
     const std::vector<std::string> changed = mWatcher->Poll();
+    mChanged = uint(changed.size());
     if (changed.empty()) return 0;
     std::vector<std::string> rest;
     bool document = false;

@@ -48,6 +48,8 @@ public:
     // Returns how many files changed.
     uint Update();
 
+    // How many files the last Update saw changed.
+    uint GetChangedFiles() const { return mChanged; }
     // Reloads that took (a resource, a document or a model each) since the
     // program started.
     uint GetReloadCount() const { return mReloads; }
@@ -74,6 +76,7 @@ private:
     std::map<std::string, std::string> mProblems;
     uint mFrame = 0;
     uint mReloads = 0;
+    uint mChanged = 0;
     bool mStarted = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ReloadPanel.h"
 
+#include <string>
+
 #include "foundation/TreeNode.h"
 #include "render/IFont.h"
 #include "ui/Engine.h"
@@ -12,6 +14,8 @@ namespace {
 
 // Room for the title and a compiler message of a few lines; the panel keeps
 // eight pixels from the window's edges, as the demonstration's own does.
+// SKIN and FONT become the UI's own; the skin comes before the face, which
+// is looked up in it.
 const char* const kLayout = R"(
     Left = 0 8
     Right = 1 -8
@@ -21,6 +25,7 @@ const char* const kLayout = R"(
     Serializable = false
     SubPicture = Reload Backdrop
     {
+        Skin = SKIN
         Face = Panel
         Label = Reload Title
         {
@@ -28,7 +33,8 @@ const char* const kLayout = R"(
             Right = 1 -8
             Top = 0 6
             Bottom = 0 24
-            Text = Not reloaded: the last good version is shown
+            Font = FONT
+            Text = Not applied: the last good version stays
             Color = 1 0.55 0.45
             Layer = 1
         }
@@ -43,20 +49,22 @@ const char* const kLayout = R"(
     }
 )";
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 }  // namespace
 
 bool ReloadPanel::Make() {
     if (mFrame) return true;
-    TreeNode layout;
-    if (!layout.Load(kLayout, uint(std::char_traits<char>::length(kLayout)))) return false;
-    // The skin and font the program's document gave its UI.
-    TreeNode& backdrop = layout.mChildren[layout.mChildren.GetCount() - 1];
-    if (UI::Skin* skin = mUI.GetDefaultSkin()) backdrop.AddChild("Skin").mValue = skin->GetName();
+    std::string text = kLayout;
+    UI::Skin* skin = mUI.GetDefaultSkin();
     IFont* font = mUI.GetDefaultFont();
-    for (uint i = 0; i < backdrop.mChildren.GetCount() && font; ++i) {
-        TreeNode& child = backdrop.mChildren[i];
-        if (child.mName == "Label") child.AddChild("Font").mValue = font->GetName();
-    }
+    ReplaceAll(text, "SKIN", skin ? skin->GetName().GetBuffer() : "");
+    ReplaceAll(text, "FONT", font ? font->GetName().GetBuffer() : "");
+    TreeNode layout;
+    if (!layout.Load(text.data(), uint(text.size()))) return false;
     mFrame = dynamic_cast<UI::Frame*>(mUI.AddArea("Frame", kLayerName, true));
     if (!mFrame) return false;
     mFrame->SerializeFrom(layout);

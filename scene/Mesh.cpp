@@ -137,6 +137,8 @@ bool Mesh::SerializeFrom(const TreeNode& section) {
 
 void Mesh::ClearGeometry() {
     Thread::ScopedLock hold(*this);
+    // The next draw must take the lock again and upload the new lists.
+    mDrawableOn.store(nullptr, std::memory_order_release);
     mVertices.Clear();
     mIndices.Clear();
     mVertexCount = 0;
