@@ -69,6 +69,7 @@ int ViewerApp::Run() {
         FollowLoading();
         String dropped;
         while (System::TakeDroppedFile(dropped)) pending = dropped.GetBuffer();
+        if (pending.empty()) pending.swap(mChangedPath);
         if (!pending.empty() && !mLoading) {
             StartLoading(pending);
             pending.clear();
@@ -137,7 +138,9 @@ void ViewerApp::Show(const PreparedModel& prepared) {
         Refuse(prepared.mPath, error);
         return;
     }
-    PlaceCamera(placement);
+    if (prepared.mPath != mShownPath) PlaceCamera(placement);
+    mShownPath = prepared.mPath;
+    GetLiveReload().WatchFile(mShownPath, [this] { mChangedPath = mShownPath; });
     SetTitle("qx_view: " + FileName(prepared.mPath) + " (" + std::to_string(report.mTriangles) + " triangles)");
 }
 

@@ -68,6 +68,10 @@ private:
     bool mFloorShown = true;
     unsigned mShown = 0;
     unsigned mRefused = 0;
+    // The file on the stage, and the same file once it was saved again: it
+    // is imported again and swapped in when ready, the camera kept.
+    std::string mShownPath;
+    std::string mChangedPath;
 };
 
 }  // namespace Viewer
