@@ -69,7 +69,11 @@ int ViewerApp::Run() {
         FollowLoading();
         String dropped;
         while (System::TakeDroppedFile(dropped)) pending = dropped.GetBuffer();
-        if (pending.empty()) pending.swap(mChangedPath);
+        if (pending.empty() && !mChangedPath.empty()) {
+            std::printf("qx_view: %s was saved; importing it again\n", mChangedPath.c_str());
+            std::fflush(stdout);
+            pending.swap(mChangedPath);
+        }
         if (!pending.empty() && !mLoading) {
             StartLoading(pending);
             pending.clear();
