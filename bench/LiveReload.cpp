@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         std::printf("  %-20s %8.1f %8.1f %8.1f %8.1f %8.1f", kind.mName, Quantile(t, 0.5),
                     Quantile(t, 0.25), Quantile(t, 0.75), *std::min_element(t.begin(), t.end()),
                     *std::max_element(t.begin(), t.end()));
-        if (kind.mFile[0]) std::printf("   (+%.1f over the baseline frame)", Quantile(t, 0.5) - baseline);
+        if (kind.mFile[0]) std::printf("   (%+.1f over the baseline frame)", Quantile(t, 0.5) - baseline);
         std::printf("\n");
     }
     return 0;
