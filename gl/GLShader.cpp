@@ -150,6 +150,12 @@ void GLShader::RegisterUniform(const String& name, UniformCallback callback) {
     {
         Thread::ScopedLock hold(*this);
         EnsureEntries();
+        auto known = mRegistered.begin();
+        while (known != mRegistered.end() && known->first != name) ++known;
+        if (known != mRegistered.end())
+            known->second = callback;
+        else
+            mRegistered.emplace_back(name, callback);
     }
     for (uint i = 0; i < mPrograms.GetCount(); ++i) {
         Array<UniformEntry>& uniforms = mPrograms[i].mUniforms;

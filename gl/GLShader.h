@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Array.h"
@@ -158,6 +159,10 @@ private:
     // Why the last stage failed to assemble, compile or link, names and
     // lines included, as logged.
     std::string mLastError;
+    // Every uniform ever registered: a program leaves out of its own list
+    // the ones it lacks, and a program rebuilt from an edited file may have
+    // them again.
+    std::vector<std::pair<String, UniformCallback>> mRegistered;
 };
 
 }  // namespace Qx::OpenGL

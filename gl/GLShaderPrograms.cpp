@@ -376,9 +376,12 @@ void GLShader::FailLink(uint index) {
 void GLShader::RefreshUniforms(ProgramEntry& entry) {
     Array<UniformEntry>& uniforms = entry.mUniforms;
     Thread::ScopedLock hold(uniforms);
-    // A uniform this program lacks stays registered: a program rebuilt from
-    // an edited file may have it again.
-    for (uint i = 0; i < uniforms.GetCount(); ++i) Refresh(uniforms[i]);
+    for (uint i = 0; i < uniforms.GetCount();) {
+        if (Refresh(uniforms[i]))
+            ++i;
+        else
+            uniforms.RemoveAt(i);  // absent from this program until it is rebuilt
+    }
 }
 
 bool GLShader::Refresh(UniformEntry& entry) {

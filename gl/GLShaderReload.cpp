@@ -136,9 +136,21 @@ bool GLShader::BuildTrial(const std::vector<uint>& built, Trial& trial) {
 }
 
 void GLShader::AdoptTrial(const std::vector<uint>& built, Trial& trial) {
-    // The old programs go; the uniforms are looked up again in the new ones.
+    // The old programs go; every uniform registered is looked up again in
+    // the new ones, including those the old ones lacked.
     ReleasePrograms(false);
     EnsureEntries();
+    for (uint i = 0; i < mPrograms.GetCount(); ++i) {
+        Array<UniformEntry>& uniforms = mPrograms[i].mUniforms;
+        Thread::ScopedLock hold(uniforms);
+        uniforms.Release();
+        for (const auto& registered : mRegistered) {
+            UniformEntry& entry = uniforms.Expand();
+            entry.mName = registered.first;
+            entry.mCallback = registered.second;
+            entry.mLocation = -2;
+        }
+    }
     for (size_t k = 0; k < built.size(); ++k) {
         ProgramEntry& entry = mPrograms[built[k]];
         entry.mProgram = trial.mVariants[k].mProgram;
