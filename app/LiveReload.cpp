@@ -102,15 +102,17 @@ uint LiveReload::Update() {
     mChanged = uint(changed.size());
     if (changed.empty()) return 0;
     std::vector<std::string> rest;
-    bool document = false;
-    const std::string documentPath = Canonical(mCore.GetDocumentPath().GetBuffer());
+    bool documentChanged = false;
+    const String& document = mCore.GetDocumentPath();
+    const std::string documentPath =
+        document.IsValid() ? Canonical(std::string(document.GetBuffer(), document.GetLength())) : std::string();
     for (const std::string& file : changed) {
         auto handler = mHandlers.find(file);
         if (handler != mHandlers.end()) {
             handler->second();
             ++mReloads;
-        } else if (Canonical(file) == documentPath) {
-            document = true;
+        } else if (!documentPath.empty() && Canonical(file) == documentPath) {
+            documentChanged = true;
         } else {
             rest.push_back(file);
         }
@@ -118,7 +120,7 @@ uint LiveReload::Update() {
     // Shaders and textures first: a document read again may name them.
     ReloadGraphics(rest);
     ReloadModels(rest);
-    if (document) ReloadDocument();
+    if (documentChanged) ReloadDocument();
     // What failed stays on screen until it works again.
     std::vector<std::string> messages;
     for (const auto& problem : mProblems) messages.push_back(problem.first + ": " + problem.second);
