@@ -144,16 +144,31 @@ TEST_F(LiveReload, ADocumentEditMovesALightAndKeepsTheCameraWhereTheUserPutIt) {
     EXPECT_EQ(camera->GetRelativePosition(), Vector3f(1.0f, -7.0f, 6.5f));
     EXPECT_FALSE(mBench.Reload().GetPanel().IsShown());
 
-    // A brace left open: nothing of the document is applied and the panel
-    // names the line of that brace.
-    std::string broken = ReloadBench::Document("-2 -1 1.5");
-    broken.replace(broken.find("    Material = White\n    {"), 24, "    Material = White\n    {{");
-    const size_t line = 1 + size_t(std::count(broken.begin(), broken.begin() + long(broken.find("{{")), '\n'));
-    mBench.Save("Scene.txt", broken);
-    mBench.Frame();
-    EXPECT_EQ(lamp->GetRelativePosition(), Vector3f(2.0f, 1.0f, 1.5f));
-    const std::string& text = mBench.Reload().GetPanel().GetText();
-    EXPECT_NE(text.find("Scene.txt:" + std::to_string(line) + ":"), std::string::npos) << text;
+    // A brace left open (the scene's closing brace is gone), or one closing
+    // nothing (a stray one between two sections): nothing of the document
+    // is applied and the panel names the line of that brace.
+    const std::string document = ReloadBench::Document("-2 -1 1.5");
+    const size_t sceneBrace = document.find("Scene\n{") + 6;
+    const struct {
+        const char* name;
+        std::string text;
+        size_t brace;  // where the brace the panel names is
+        const char* says;
+    } cases[] = {
+        {"left open", document.substr(0, document.rfind('}')), sceneBrace, "is never closed"},
+        {"closing nothing", document.substr(0, sceneBrace - 6) + "}\n" + document.substr(sceneBrace - 6),
+         sceneBrace - 6, "closes nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t line = 1 + size_t(std::count(c.text.begin(), c.text.begin() + long(c.brace), '\n'));
+        mBench.Save("Scene.txt", c.text);
+        mBench.Frame();
+        EXPECT_EQ(lamp->GetRelativePosition(), Vector3f(2.0f, 1.0f, 1.5f));
+        const std::string& text = mBench.Reload().GetPanel().GetText();
+        EXPECT_NE(text.find("Scene.txt:" + std::to_string(line) + ": this"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
 }
 
 TEST_F(LiveReload, AModelFileIsReadAgainIntoItsModel) {
