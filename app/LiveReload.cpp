@@ -137,7 +137,11 @@ void LiveReload::Record(const std::string& what, bool good, const std::string& w
         return;
     }
     mProblems[what] = why;
-    Log("[RELOAD]  %s not reloaded: %s", what.c_str(), why.c_str());
+    // One log line: the compiler's own lines were logged as they came.
+    std::string line = why;
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    Log("[RELOAD]  %s not reloaded, the last good version stays: %s", what.c_str(), line.c_str());
 }
 
 void LiveReload::ReloadGraphics(const std::vector<std::string>& changed) {
