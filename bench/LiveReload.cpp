@@ -87,5 +87,16 @@ int main(int argc, char** argv) {
         if (kind.mFile[0]) std::printf("   (%+.1f over the baseline frame)", Quantile(t, 0.5) - baseline);
         std::printf("\n");
     }
+    // What watching costs a frame when nothing was saved: the poll, and
+    // every 60 frames the look for newly loaded files.
+    std::vector<double> idle;
+    for (int i = 0; i < 600; ++i) {
+        const Clock::time_point start = Clock::now();
+        bench.Reload().Update();
+        idle.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::printf("Watching with nothing saved, 600 frames (us): median %.1f, q1 %.1f, q3 %.1f, max %.1f\n",
+                Quantile(idle, 0.5), Quantile(idle, 0.25), Quantile(idle, 0.75),
+                *std::max_element(idle.begin(), idle.end()));
     return 0;
 }
