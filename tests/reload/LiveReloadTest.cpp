@@ -91,6 +91,7 @@ TEST_F(LiveReload, ASavedShaderOrIncludeChangesTheNextFrame) {
 
 TEST_F(LiveReload, ABrokenShaderKeepsTheLastGoodPictureAndShowsTheMessage) {
     const std::string original = mBench.Read(kCombine);
+    const Picture whole = mBench.Frame();
     const Picture good = mBench.SceneRows();
     mBench.Save(kCombine, kBrokenCombine);
     EXPECT_SAME_PICTURE(mBench.SceneRows(), good);
@@ -110,7 +111,8 @@ TEST_F(LiveReload, ABrokenShaderKeepsTheLastGoodPictureAndShowsTheMessage) {
     mBench.Frame();
     EXPECT_NE(panel.GetText().find("combine.frag:2"), std::string::npos) << panel.GetText();
     mBench.Save(kCombine, original);
-    EXPECT_SAME_PICTURE(mBench.SceneRows(), good);
+    // The panel is gone from the picture too.
+    EXPECT_SAME_PICTURE(mBench.Frame(), whole);
     EXPECT_FALSE(panel.IsShown());
     EXPECT_TRUE(mBench.Reload().GetProblems().empty());
 }
