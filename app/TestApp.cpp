@@ -60,9 +60,11 @@ TestApp::TestApp() {
     mGraphics = new OpenGL::Engine;
     mUI = new UI::Engine(mGraphics);
     mCore = new Core(this, mWindow, mGraphics, mUI);
+    mReload = std::make_unique<LiveReload>(*mCore, *mGraphics, *mUI);
 }
 
 TestApp::~TestApp() {
+    mReload.reset();
     delete mCore;
     delete mUI;
     delete mGraphics;
@@ -108,6 +110,8 @@ bool TestApp::RunFrame() {
 }
 
 bool TestApp::StartFrame() {
+    // Before the update, so the UI lays out a panel the reload raised.
+    mReload->Update();
     if (!mCore->Update()) return false;
     mCore->BeginFrame();
     return true;
@@ -165,6 +169,9 @@ bool TestApp::OnKey(const Vector2i&, uint key, bool isDown) {
             break;
         case Key::S:
             mMode = mMode >= High ? None : Mode(mMode + 1);
+            break;
+        case Key::R:
+            mReload->SetEnabled(!mReload->IsEnabled());
             break;
         default:
             break;

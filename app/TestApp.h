@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "app/LiveReload.h"
 #include "deferred/DeferredPipeline.h"
 #include "foundation/String.h"
 #include "platform/IApplication.h"
@@ -78,6 +81,9 @@ public:
     // The deferred frames' pipeline, for tools that choose its view or
     // occlusion and read its targets.
     DeferredPipeline& GetPipeline() { return mPipeline; }
+    // Saved files applied at the start of each frame (see LiveReload); on
+    // unless turned off here or with R.
+    LiveReload& GetLiveReload() { return *mReload; }
 
 private:
     // The "Frame Settings" key: "Fast" or "Original"; false for any other value.
@@ -98,6 +104,7 @@ private:
     // Each program object has its own: two in one process share nothing.
     Mode mMode = High;
     DeferredPipeline mPipeline;
+    std::unique_ptr<LiveReload> mReload;
 };
 
 }  // namespace Qx

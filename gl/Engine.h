@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "foundation/NamedPointerArray.h"
 #include "foundation/PointerArray.h"
 #include "gl/Controller.h"
@@ -51,6 +54,19 @@ public:
     bool SerializeTo(TreeNode& node) override;
 
     bool IsInitialized() const { return mThread != 0; }
+
+    // Live editing (EngineReload.cpp). What became of one shader or texture
+    // whose file changed.
+    struct ReloadOutcome {
+        std::string mResource;  // "Shader 'Deferred/combine'", "Texture 'Textures/floor.png'"
+        bool mGood = false;
+        std::string mMessage;   // why it failed, files and lines named
+    };
+    // Every file a shader (its includes too) or a texture was read from.
+    std::vector<std::string> GetSourceFiles();
+    // Rebuilds the shaders and reloads the textures that were read from one
+    // of the files; rendering thread only.
+    std::vector<ReloadOutcome> Reload(const std::vector<std::string>& changedFiles);
 
     // Render targets, textures and the sky box (EngineTextures.cpp).
     IRenderTarget* CreateRenderTarget() override;

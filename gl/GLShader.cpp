@@ -108,7 +108,7 @@ void GLShader::AssembleStage(bool fragment) {
     std::string text;
     if (!GLShaderSource::Assemble(display.GetBuffer(), relative,
                                   std::string(stage.mCode.GetBuffer(), stage.mCode.GetLength()),
-                                  mDefines, folder, text, assembled.mNames) ||
+                                  mDefines, folder, text, assembled.mNames, &mLastError) ||
         !assembled.mText.Assign(text.data(), uint(text.size()))) {
         assembled.mRefused = true;
         stage.mLights = false;
@@ -150,6 +150,12 @@ void GLShader::RegisterUniform(const String& name, UniformCallback callback) {
     {
         Thread::ScopedLock hold(*this);
         EnsureEntries();
+        auto known = mRegistered.begin();
+        while (known != mRegistered.end() && known->first != name) ++known;
+        if (known != mRegistered.end())
+            known->second = callback;
+        else
+            mRegistered.emplace_back(name, callback);
     }
     for (uint i = 0; i < mPrograms.GetCount(); ++i) {
         Array<UniformEntry>& uniforms = mPrograms[i].mUniforms;

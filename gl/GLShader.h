@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Array.h"
@@ -80,6 +81,18 @@ public:
     // The highest light count a variant may still be built for.
     uint GetVariantLimit() const { return mVariantLimit; }
 
+    // Live editing (GLShaderReload.cpp). Every file the programs were last
+    // built from: each stage's own file and every file it included, named
+    // as the engine opened them; empty for a shader given code directly.
+    std::vector<std::string> GetSourceFiles() const;
+    // Reads the stages' files again and builds every variant already built
+    // from them. When any part fails (an include refused, a stage that does
+    // not compile, a program that does not link) the programs built before
+    // stay in use, unchanged, and `error` holds the driver's message with
+    // each file and line named; false then. A shader nothing was built of
+    // yet only takes the new text, for its first use. Rendering thread only.
+    bool Reload(std::string& error);
+
 private:
     struct Stage {
         String& mPath;
@@ -108,7 +121,16 @@ private:
     // to link, which fails the whole shader.
     bool BuildVariant(uint index, bool& forceUpdate);
     void CompileStage(DeviceObject& stage, bool fragment, uint lights);
-    bool Link(ProgramEntry& entry, const DeviceObject& vertex, const DeviceObject& fragment);
+    bool Link(DeviceObject& program, const DeviceObject& vertex, const DeviceObject& fragment);
+    // Ties the sampler uniforms Qx_texture0... to their units.
+    static void BindSamplers(uint program);
+    // Reload's steps: the stages' files read again, and the new programs
+    // for the variants in `built` tried apart from the ones in use.
+    struct Trial;
+    bool ReadStageFiles(std::string& error);
+    bool BuildTrial(const std::vector<uint>& built, Trial& trial);
+    void AdoptTrial(const std::vector<uint>& built, Trial& trial);
+    static void DeleteDeviceObject(DeviceObject& object);
     void FailShader(uint index);
     void FailLink(uint index);
     DeviceObject& VertexOf(uint index);
@@ -134,6 +156,13 @@ private:
     bool mSerializable = false;
     uint mVariantLimit = 0;
     uint mLastUpdate = 0;
+    // Why the last stage failed to assemble, compile or link, names and
+    // lines included, as logged.
+    std::string mLastError;
+    // Every uniform ever registered: a program leaves out of its own list
+    // the ones it lacks, and a program rebuilt from an edited file may have
+    // them again.
+    std::vector<std::pair<String, UniformCallback>> mRegistered;
 };
 
 }  // namespace Qx::OpenGL

@@ -267,18 +267,23 @@ bool GLShader::BuildVariant(uint index, bool& forceUpdate) {
         return false;
     }
     ProgramEntry& entry = mPrograms[index];
-    if (!Link(entry, vertex, fragment)) {
+    if (!Link(entry.mProgram, vertex, fragment)) {
         FailLink(index);
         return true;
     }
     entry.mProgram.mStatus = Built;
     forceUpdate = true;
+    BindSamplers(entry.mProgram.mHandle);
+    return true;
+}
+
+// Expects the program bound, as Link leaves it.
+void GLShader::BindSamplers(uint program) {
     for (uint unit = 0; unit < kSamplerCount; ++unit) {
         String sampler("Qx_texture%u", unit);
-        GLint location = GL().GetUniformLocation(entry.mProgram.mHandle, sampler.GetBuffer());
+        GLint location = GL().GetUniformLocation(program, sampler.GetBuffer());
         if (location >= 0) GL().Uniform1i(location, GLint(unit));
     }
-    return true;
 }
 
 void GLShader::CompileStage(DeviceObject& stage, bool fragment, uint lights) {
@@ -311,13 +316,14 @@ void GLShader::CompileStage(DeviceObject& stage, bool fragment, uint lights) {
         return;
     }
     Log("[SHADER]  FAILED to compile '%s'", name.GetBuffer());
-    LogInfoPieces(GLShaderSource::NameSources(ReadInfoLog(stage.mHandle), assembled.mNames));
+    std::string message = GLShaderSource::NameSources(ReadInfoLog(stage.mHandle), assembled.mNames);
+    LogInfoPieces(message);
+    mLastError = std::string("FAILED to compile '") + name.GetBuffer() + "'\n" + message;
     DeleteObject(stage);
     stage.mStatus = Failed;
 }
 
-bool GLShader::Link(ProgramEntry& entry, const DeviceObject& vertex, const DeviceObject& fragment) {
-    DeviceObject& program = entry.mProgram;
+bool GLShader::Link(DeviceObject& program, const DeviceObject& vertex, const DeviceObject& fragment) {
     if (!program.mHandle) program.mHandle = GL().CreateProgramObject();
     if (vertex.mHandle) GL().AttachObject(program.mHandle, vertex.mHandle);
     if (fragment.mHandle) GL().AttachObject(program.mHandle, fragment.mHandle);
@@ -325,7 +331,11 @@ bool GLShader::Link(ProgramEntry& entry, const DeviceObject& vertex, const Devic
     GL().LinkProgram(program.mHandle);
     GLint linked = 0;
     GL().GetObjectParameteriv(program.mHandle, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    if (!linked) return false;
+    if (!linked) {
+        mLastError = std::string("FAILED to link '") + mName.GetBuffer() + "'\n" +
+                     ReadInfoLog(program.mHandle);
+        return false;
+    }
     GL().UseProgramObject(program.mHandle);
     gCurrentProgram = program.mHandle;
     return true;
@@ -370,7 +380,7 @@ void GLShader::RefreshUniforms(ProgramEntry& entry) {
         if (Refresh(uniforms[i]))
             ++i;
         else
-            uniforms.RemoveAt(i);  // absent from this program for good
+            uniforms.RemoveAt(i);  // absent from this program until it is rebuilt
     }
 }
 
@@ -413,6 +423,8 @@ void GLShader::UpdateUniform(const String& name) const {
         break;
     }
 }
+
+void GLShader::DeleteDeviceObject(DeviceObject& object) { DeleteObject(object); }
 
 void GLShader::ReleasePrograms(bool discardUniforms) {
     mVariantLimit = uint(DeviceInfo::mMaxLights) + 1;

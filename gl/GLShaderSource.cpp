@@ -96,6 +96,9 @@ public:
     bool AddFile(size_t source, const std::string& path, const std::string& text,
                  const std::string* defines);
 
+    // Where the reason of a refusal goes besides the log; may be null.
+    std::string* mRefusal = nullptr;
+
 private:
     bool AddLines(size_t source, const std::string& text, size_t start, size_t line);
     bool AddInclude(size_t source, size_t line, const std::string& path);
@@ -117,7 +120,9 @@ std::string Assembler::Chain() const {
 }
 
 bool Assembler::Refuse(const std::string& what) {
-    Log("[SHADER]  ERROR! %s (through %s)", what.c_str(), Chain().c_str());
+    std::string reason = what + " (through " + Chain() + ")";
+    Log("[SHADER]  ERROR! %s", reason.c_str());
+    if (mRefusal) *mRefusal = reason;
     return false;
 }
 
@@ -235,7 +240,8 @@ bool GLShaderSource::IsDefineName(const std::string& name) {
 
 bool GLShaderSource::Assemble(const std::string& topName, const std::string& topPath,
                               const std::string& topText, const std::vector<Define>& defines,
-                              IShaderFiles& files, std::string& text, std::vector<std::string>& names) {
+                              IShaderFiles& files, std::string& text, std::vector<std::string>& names,
+                              std::string* refusal) {
     text.clear();
     names.assign(1, topName);
     std::string defineText;
@@ -243,18 +249,23 @@ bool GLShaderSource::Assemble(const std::string& topName, const std::string& top
         // A value is one line of the define: a line break would end it and
         // start code of its own.
         if (!IsDefineName(define.mName) || define.mValue.find_first_of("\r\n") != std::string::npos) {
-            Log("[SHADER]  ERROR! '%s' is given a define that is not a name and one line: '%s'",
-                topName.c_str(), define.mName.c_str());
+            std::string reason = "'" + topName + "' is given a define that is not a name and one line: '" +
+                                 define.mName + "'";
+            Log("[SHADER]  ERROR! %s", reason.c_str());
+            if (refusal) *refusal = reason;
             return false;
         }
         defineText += "#define " + define.mName + (define.mValue.empty() ? "" : " ") + define.mValue + "\n";
     }
     if (topText.size() > kMaxTotalBytes) {
-        Log("[SHADER]  ERROR! '%s' exceeds %zu bytes", topName.c_str(), kMaxTotalBytes);
+        std::string reason = "'" + topName + "' exceeds " + std::to_string(kMaxTotalBytes) + " bytes";
+        Log("[SHADER]  ERROR! %s", reason.c_str());
+        if (refusal) *refusal = reason;
         return false;
     }
     text.reserve(topText.size() + defineText.size());
     Assembler assembler(files, text, names);
+    assembler.mRefusal = refusal;
     if (!assembler.AddFile(0, topPath, topText, &defineText)) {
         text.clear();
         return false;

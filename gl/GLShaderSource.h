@@ -58,10 +58,12 @@ public:
 
     // Assembles the top file (`topName` names it in messages, `topPath` is
     // its path under the folder of `files`, empty when it is not there).
-    // On a refusal logs why, names the chain of files, and returns false.
+    // On a refusal logs why, names the chain of files, and returns false;
+    // the reason also goes to `refusal` when one is given.
     static bool Assemble(const std::string& topName, const std::string& topPath,
                          const std::string& topText, const std::vector<Define>& defines,
-                         IShaderFiles& files, std::string& text, std::vector<std::string>& names);
+                         IShaderFiles& files, std::string& text, std::vector<std::string>& names,
+                         std::string* refusal = nullptr);
 
     // The driver's message with each source-string number at a line's start
     // ("2:14(3): error") replaced by that file's name ("Blur/depth.glsl:14(3): error").

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "assets/Image.h"
 #include "foundation/String.h"
 #include "foundation/Thread.h"
@@ -52,6 +55,15 @@ public:
 
     // The device target of the current type; 0 while there is none.
     uint GetTarget() const { return mTarget; }
+
+    // Live editing (GLTextureReload.cpp). The files the pixels came from.
+    std::vector<std::string> GetSourceFiles() const;
+    // Decodes the texture's file again and sends the new picture into the
+    // same device texture (so every unit and material holding it shows the
+    // new one), keeping its filtering and wrap mode. A file that does not
+    // decode, or a cube map, keeps the old picture: false, with `error`
+    // saying why. Rendering thread only.
+    bool Reload(std::string& error);
 
 private:
     // What GetTextureID does; the device texture and the applied parameters

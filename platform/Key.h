@@ -9,6 +9,7 @@ namespace Qx::Key {
 
 constexpr uint Escape = 1;
 constexpr uint Backspace = 14;
+constexpr uint R = 19;
 constexpr uint Enter = 28;
 constexpr uint S = 31;
 constexpr uint LeftShift = 42;

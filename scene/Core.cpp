@@ -100,6 +100,7 @@ void Core::OnDraw() {
 bool Core::Init(const String& path) {
     TreeNode document;
     if (!document.Load(path)) return false;
+    mDocumentPath = path;
     return SerializeFrom(document);
 }
 
@@ -142,7 +143,7 @@ void Core::ReadMaterial(const TreeNode& node) {
     // A material already described (by the "Graphics" section or an earlier
     // entry) keeps that description.
     IMaterial* material = mGraphics->GetMaterial(node.mValue);
-    if (material->IsSerializable()) return;
+    if (material->IsSerializable() && !mReloading) return;
     material->SerializeFrom(node);
     material->SetSerializable(false);
 }

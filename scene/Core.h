@@ -1,6 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/Array.h"
 #include "foundation/Frustum.h"
@@ -21,8 +24,9 @@ class IUI;
 class IWindow;
 
 namespace Scene {
+class Model;
 class Root;
-}
+}  // namespace Scene
 
 // Ties the engine together: it receives the window's events and offers them
 // to the UI and then to the application, reads the resource document and
@@ -72,6 +76,19 @@ public:
     Mesh* GetMesh(const String& name);
     Script* GetScript(const String& name);
 
+    // Live editing (CoreReload.cpp). The document Init read.
+    const String& GetDocumentPath() const { return mDocumentPath; }
+    // Applies the document read again: the graphics, materials, meshes, UI
+    // and scene update what exists by name and add what is new. The window,
+    // the scripts and what they execute stay as they are, and every camera
+    // keeps its pose (its position, rotation and dolly entries are not read).
+    void Reload(TreeNode& document);
+    // The scene's models that were read from a file, with that file.
+    std::vector<std::pair<std::string, Scene::Model*>> GetModelFiles() const;
+    // Reads the model's file again into its meshes and limbs; false, with
+    // the model as it was, when the file cannot be read or is not a model.
+    bool ReloadModel(Scene::Model& model, std::string& error);
+
     // The core the script threads reach; null when there is none.
     static Core* GetCurrent();
     // How many script threads are counted as running.
@@ -98,6 +115,10 @@ private:
     NamedPointerArray<Mesh> mMeshes;
     NamedPointerArray<Script> mScripts;
     Array<String> mExecuted;
+    String mDocumentPath;
+    // While a document is read again: materials described before are
+    // described anew.
+    bool mReloading = false;
     // The passes a scene is drawn in when no technique is given, fetched at
     // the first such draw (one core, one graphics: once per process).
     static constexpr uint kSceneTechniqueCount = 4;

@@ -135,6 +135,18 @@ bool Mesh::SerializeFrom(const TreeNode& section) {
     return result;
 }
 
+void Mesh::ClearGeometry() {
+    Thread::ScopedLock hold(*this);
+    // The next draw must take the lock again and upload the new lists.
+    mDrawableOn.store(nullptr, std::memory_order_release);
+    mVertices.Clear();
+    mIndices.Clear();
+    mVertexCount = 0;
+    mIndexCount = 0;
+    mIndicesChecked = false;
+    RebuildBounds();
+}
+
 bool Mesh::SetTriangles(const Vertex* vertices, uint vertexCount, const ushort* indices,
                         uint indexCount) {
     Thread::ScopedLock hold(*this);

@@ -54,6 +54,10 @@ public:
     // already has primitives ignores it and answers true; a malformed list
     // logs a warning and answers false.
     bool SerializeFrom(const TreeNode& section);
+    // Forgets the primitives, so that the next section or triangle list is
+    // taken; the device buffers stay, to be filled again. For a file read
+    // again while the program runs.
+    void ClearGeometry();
     // Takes a whole triangle list at once, as a "Mesh" section with
     // "Vertices" and "Indices" would bring it, for loaders that read binary
     // files. Tangents are computed at upload as for any mesh. A mesh that

@@ -167,6 +167,16 @@ bool Model::Load(const String& path) {
     return true;
 }
 
+bool Model::Reload() {
+    const String path = mSource;
+    if (!path.IsValid()) return false;
+    mSource.Clear();
+    if (Load(path)) return true;
+    // A file that failed is still the one this model shows.
+    mSource = path;
+    return false;
+}
+
 bool Model::LoadFromMemory(const byte* data, uint size, const String& extension) {
     if (!OfferToModelLoaders(data, size, extension, *this)) return false;
     mSource.Clear();

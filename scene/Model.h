@@ -45,6 +45,8 @@ public:
     // Reads a model file, unless it is the one last loaded. False when the
     // file cannot be read, no loader accepts it or it is nested too deeply.
     bool Load(const String& path);
+    // Reads the file last loaded again, into the same limbs.
+    bool Reload();
     // Offers the bytes to the registered model loaders.
     bool LoadFromMemory(const byte* data, uint size, const String& extension);
     // Reads "Limb" entries, at the top or inside "Model" sections; any other

@@ -78,10 +78,15 @@ bool ViewerApp::Step() {
     if (!RunFrame()) return false;
     FollowLoading();
     String dropped;
-    while (System::TakeDroppedFile(dropped)) mPendingDrop = dropped.GetBuffer();
-    if (!mPendingDrop.empty() && !mLoading) {
-        StartLoading(mPendingDrop);
-        mPendingDrop.clear();
+    while (System::TakeDroppedFile(dropped)) mPendingPath = dropped.GetBuffer();
+    if (mPendingPath.empty() && !mChangedPath.empty()) {
+        std::printf("qx_view: %s was saved; importing it again\n", mChangedPath.c_str());
+        std::fflush(stdout);
+        mPendingPath.swap(mChangedPath);
+    }
+    if (!mPendingPath.empty() && !mLoading) {
+        StartLoading(mPendingPath);
+        mPendingPath.clear();
     }
     return true;
 }
@@ -148,7 +153,9 @@ void ViewerApp::Show(const PreparedModel& prepared) {
         Refuse(prepared.mPath, error);
         return;
     }
-    PlaceCamera(placement);
+    if (prepared.mPath != mShownPath) PlaceCamera(placement);
+    mShownPath = prepared.mPath;
+    GetLiveReload().WatchFile(mShownPath, [this] { mChangedPath = mShownPath; });
     mPanel.Hide();
     SetTitle("qx_view: " + FileName(prepared.mPath) + " (" + std::to_string(report.mTriangles) + " triangles)");
 }

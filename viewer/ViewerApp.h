@@ -73,12 +73,16 @@ private:
     std::unique_ptr<Loading> mLoading;
     LoadingPanel mPanel;
     // A file dropped while another loads waits for its turn.
-    std::string mPendingDrop;
+    std::string mPendingPath;
     Scene::Model* mModel = nullptr;
     Scene::IObject* mFloor = nullptr;
     bool mFloorShown = true;
     unsigned mShown = 0;
     unsigned mRefused = 0;
+    // The file on the stage, and the same file once it was saved again: it
+    // is imported again and swapped in when ready, the camera kept.
+    std::string mShownPath;
+    std::string mChangedPath;
 };
 
 }  // namespace Viewer

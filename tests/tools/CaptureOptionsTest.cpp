@@ -42,6 +42,9 @@ TEST(CaptureOptions, DefaultsFollowTheDemonstration) {
     EXPECT_TRUE(options.mOutput.empty());
     EXPECT_TRUE(options.mRecord.empty());
     EXPECT_FALSE(options.mMoveMouse);
+    EXPECT_TRUE(options.mLiveReload);
+    ASSERT_TRUE(options.Parse({"--document", "SSAO.txt", "--no-reload"}, error)) << error;
+    EXPECT_FALSE(options.mLiveReload);
 }
 
 TEST(CaptureOptions, ReadsTheDeferredPipelineOptions) {

@@ -211,6 +211,7 @@ bool CaptureRun::CheckWindow(std::string& error) {
 }
 
 void CaptureRun::PrepareMeasurements() {
+    mApp.GetLiveReload().SetEnabled(mOptions.mLiveReload);
     DeferredPipeline& pipeline = mApp.GetPipeline();
     pipeline.SetDebugView(mOptions.mView);
     pipeline.GetLights().SetPointLightVolumes(mOptions.mLightVolumes);

@@ -69,6 +69,9 @@ void CaptureOptions::Describe(CLI::App& app) {
            "light-specular, stencil (default: final)")
         ->type_name("NAME")
         ->check(DebugViewName());
+    app.add_flag("--no-reload{false}", mLiveReload,
+                 "do not apply files saved while the frames render (a long capture or a\n"
+                 "measurement that must not change under an editor)");
     app.add_flag("--pass-times", mPassTimes,
                  "report each pass's median GPU time (the first 3 frames left out)");
     app.add_option_function<std::string>(

@@ -51,6 +51,8 @@ struct CaptureOptions {
     // fades in from the first), to show what hovering there shows.
     bool mMoveMouse = false;
     Vector2i mMouse;
+    // Saved files are applied between frames (the live reload), unless off.
+    bool mLiveReload = true;
     bool mHelp = false;
 
     // Reads the arguments that follow the program name. False, with the

@@ -1,0 +1,102 @@
+// How long a saved file takes to show: from the start of an editor's save
+// (a temporary file written and renamed over the old one) to the end of the
+// first frame that shows it, for each kind of file, beside a frame with
+// nothing saved measured in the same rounds. The kinds take turns within
+// each round, starting from a different one each round, and each save
+// alternates between two versions of its file. Needs a display (Xvfb):
+//
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_LiveReload [rounds]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/reload/ReloadBench.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Kind {
+    const char* mName;
+    const char* mFile;  // empty: nothing is saved
+    std::string mVersions[2];
+    std::vector<double> mMilliseconds;
+};
+
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const size_t low = size_t(at);
+    const size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (at - double(low));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    Qx::Test::ReloadBench bench;
+    std::string error;
+    if (!bench.Start(error)) {
+        std::fprintf(stderr, "bench_LiveReload: %s\n", error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < 5; ++i) bench.Frame();
+    using Qx::Test::ReadFile;
+    using Qx::Test::ReloadBench;
+    std::vector<Kind> kinds = {
+        {"no save (baseline)", "", {}, {}},
+        {"shader", "Shaders/Deferred/combine.frag",
+         {bench.Read("Shaders/Deferred/combine.frag") + "\n// saved\n",
+          bench.Read("Shaders/Deferred/combine.frag")}, {}},
+        {"shader include", "Shaders/Common/surface.glsl",
+         {bench.Read("Shaders/Common/surface.glsl") + "\n// saved\n",
+          bench.Read("Shaders/Common/surface.glsl")}, {}},
+        {"texture", "Textures/floor.png",
+         {ReadFile(bench.PathOf("Textures/checker.png")), bench.Read("Textures/floor.png")}, {}},
+        {"document", "Scene.txt", {ReloadBench::Document("2 1 1.5"), ReloadBench::Document("0 0 2.5")}, {}},
+        {"model file", "Models/block.txt", {ReloadBench::Block(2.0f), ReloadBench::Block(1.0f)}, {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            Kind& kind = kinds[(k + size_t(round)) % kinds.size()];
+            const Clock::time_point start = Clock::now();
+            if (kind.mFile[0]) bench.Save(kind.mFile, kind.mVersions[round % 2]);
+            bench.Frame();
+            const Clock::time_point end = Clock::now();
+            if (kind.mFile[0] && bench.Changed() != 1)
+                std::fprintf(stderr, "bench_LiveReload: the save of %s was not seen at once\n", kind.mFile);
+            kind.mMilliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+    }
+    std::printf("Save to the frame showing it, %d rounds, %d x %d, high-quality mode (ms):\n", rounds,
+                ReloadBench::kWidth, ReloadBench::kHeight);
+    std::printf("  %-20s %8s %8s %8s %8s %8s\n", "kind", "median", "q1", "q3", "min", "max");
+    const double baseline = Quantile(kinds[0].mMilliseconds, 0.5);
+    for (const Kind& kind : kinds) {
+        const std::vector<double>& t = kind.mMilliseconds;
+        std::printf("  %-20s %8.1f %8.1f %8.1f %8.1f %8.1f", kind.mName, Quantile(t, 0.5),
+                    Quantile(t, 0.25), Quantile(t, 0.75), *std::min_element(t.begin(), t.end()),
+                    *std::max_element(t.begin(), t.end()));
+        if (kind.mFile[0]) std::printf("   (%+.1f over the baseline frame)", Quantile(t, 0.5) - baseline);
+        std::printf("\n");
+    }
+    // What watching costs a frame when nothing was saved: the poll, and
+    // every 60 frames the look for newly loaded files.
+    std::vector<double> idle;
+    for (int i = 0; i < 600; ++i) {
+        const Clock::time_point start = Clock::now();
+        bench.Reload().Update();
+        idle.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::printf("Watching with nothing saved, 600 frames (us): median %.1f, q1 %.1f, q3 %.1f, max %.1f\n",
+                Quantile(idle, 0.5), Quantile(idle, 0.25), Quantile(idle, 0.75),
+                *std::max_element(idle.begin(), idle.end()));
+    return 0;
+}
