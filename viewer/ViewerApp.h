@@ -72,7 +72,8 @@ private:
 
     std::unique_ptr<Loading> mLoading;
     LoadingPanel mPanel;
-    // A file dropped while another loads waits for its turn.
+    // A file dropped, or the shown one saved again, while another loads
+    // waits for its turn.
     std::string mPendingPath;
     Scene::Model* mModel = nullptr;
     Scene::IObject* mFloor = nullptr;
