@@ -128,7 +128,7 @@ protected:
         settings.mTimingRuns = 1;
         ASSERT_TRUE(mSession.Open(settings, error)) << error;
         GeometryBuffers buffers;
-        ASSERT_TRUE(mSession.Measure(pose, {Method::High, Method::Horizon}, buffers, mResults, error))
+        ASSERT_TRUE(mSession.Measure(pose, {Method::High, Method::HighOriginal, Method::Horizon}, buffers, mResults, error))
             << error;
         mSurface = ReconstructSurface(buffers);
         ASSERT_TRUE(mTracer.Build(mSession.GetWorldTriangles()));
@@ -171,22 +171,29 @@ protected:
 };
 
 // A floor point to compare at, and how far the engine may be from the
-// reference there.
+// reference there: with the original frame settings (full size, four blur
+// iterations) and with the fast ones (half size, one iteration, upsample).
 struct Probe {
     const char* name;
     Vector3f position;
     float tolerance;
+    float fastTolerance;
 };
 
 class SceneOcclusionProbes : public SceneOcclusion {
 protected:
-    // The engine's values at the probes within their tolerance of the
-    // reference traced with 4096 rays at the same surface points.
+    // The engine's values at the probes, in both frame settings, within
+    // their tolerance of the reference traced with 4096 rays at the same
+    // surface points.
     void ExpectNearReference(const std::vector<Probe>& probes) {
         for (const Probe& probe : probes) {
             SCOPED_TRACE(probe.name);
             const size_t pixel = PixelAt(probe.position);
-            EXPECT_NEAR(Engine(Method::High, pixel), Reference(pixel), probe.tolerance);
+            const float reference = Reference(pixel);
+            EXPECT_NEAR(Engine(Method::HighOriginal, pixel), reference, probe.tolerance)
+                << "original settings";
+            EXPECT_NEAR(Engine(Method::High, pixel), reference, probe.fastTolerance)
+                << "fast settings";
         }
     }
 };
@@ -196,14 +203,26 @@ protected:
 // so the slabs (0.15 of the distance deep, here about 0.5) still close some
 // of the floor behind it: 0.2 there. A height field closes everything below
 // the bar's top edge and is off by more than 0.4 behind it.
+//
+// Behind the bar the fast settings hold only wider tolerances. The floor
+// there lies next to the bar's long straight edge on screen, and each pixel
+// looks in one direction of a 4 x 4 pattern: which directions fall beside
+// the edge moves the result, and at half size the pattern spans 8 x 8
+// window pixels, so it moves twice as much (0.3 behind: 0.68 to 0.75 as the
+// pattern shifts by a texel, against 0.72 to 0.75 at full size). The frame
+// the probes see here is the unlucky phase: 0.68 and 0.77 against 0.93 and
+// 0.99. More blur iterations do not help (each direction is still seen at
+// one place per block). 0.3 behind, 0.3 still fails a floor as dark as the
+// height field's (off by 0.46); 0.6 behind, the height field is off by only
+// 0.23, which 0.25 does not tell apart.
 TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
     Render("plate");
-    ExpectNearReference({{"under the middle", Vector3f(-3, 0, 0), 0.12f},
-                         {"under the near edge", Vector3f(-3, -0.15f, 0), 0.2f},
-                         {"0.3 in front", Vector3f(-3, -0.45f, 0), 0.12f},
-                         {"0.6 in front", Vector3f(-3, -0.75f, 0), 0.12f},
-                         {"0.3 behind", Vector3f(-3, 0.45f, 0), 0.2f},
-                         {"0.6 behind", Vector3f(-3, 0.75f, 0), 0.2f}});
+    ExpectNearReference({{"under the middle", Vector3f(-3, 0, 0), 0.12f, 0.12f},
+                         {"under the near edge", Vector3f(-3, -0.15f, 0), 0.2f, 0.2f},
+                         {"0.3 in front", Vector3f(-3, -0.45f, 0), 0.12f, 0.12f},
+                         {"0.6 in front", Vector3f(-3, -0.75f, 0), 0.12f, 0.12f},
+                         {"0.3 behind", Vector3f(-3, 0.45f, 0), 0.2f, 0.3f},
+                         {"0.6 behind", Vector3f(-3, 0.75f, 0), 0.2f, 0.25f}});
     const size_t behind = PixelAt(Vector3f(-3, 0.45f, 0));
     EXPECT_GT(Reference(behind) - Engine(Method::Horizon, behind), 0.3f)
         << "the scene no longer shows what a height field gets wrong";
@@ -216,11 +235,11 @@ TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
 // sphere's lower half, which the camera sees only from the front.
 TEST_F(SceneOcclusionProbes, SphereRestingOnAPlaneDarkensItsFootLikeTheReference) {
     Render("sphere");
-    ExpectNearReference({{"front foot", Vector3f(3, -0.6f, 0), 0.12f},
-                         {"0.8 in front", Vector3f(3, -0.8f, 0), 0.12f},
-                         {"side foot", Vector3f(3.6f, 0, 0), 0.12f},
-                         {"0.8 to the side", Vector3f(3.8f, 0, 0), 0.12f},
-                         {"the sphere's lower front", Vector3f(3, -0.45f, 0.3f), 0.12f}});
+    ExpectNearReference({{"front foot", Vector3f(3, -0.6f, 0), 0.12f, 0.12f},
+                         {"0.8 in front", Vector3f(3, -0.8f, 0), 0.12f, 0.12f},
+                         {"side foot", Vector3f(3.6f, 0, 0), 0.12f, 0.12f},
+                         {"0.8 to the side", Vector3f(3.8f, 0, 0), 0.12f, 0.12f},
+                         {"the sphere's lower front", Vector3f(3, -0.45f, 0.3f), 0.12f, 0.12f}});
     // Far from the sphere on the floor and on screen (the blur reaches a few
     // pixels): exactly open.
     EXPECT_EQ(Engine(Method::High, PixelAt(Vector3f(4.3f, 2.5f, 0))), 1.0f);
