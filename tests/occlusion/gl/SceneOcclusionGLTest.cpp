@@ -209,12 +209,13 @@ protected:
 // looks in one direction of a 4 x 4 pattern: which directions fall beside
 // the edge moves the result, and at half size the pattern spans 8 x 8
 // window pixels, so it moves twice as much (0.3 behind: 0.68 to 0.75 as the
-// pattern shifts by a texel, against 0.72 to 0.75 at full size). The frame
-// the probes see here is the unlucky phase: 0.68 and 0.77 against 0.93 and
-// 0.99. More blur iterations do not help (each direction is still seen at
-// one place per block). 0.3 behind, 0.3 still fails a floor as dark as the
-// height field's (off by 0.46); 0.6 behind, the height field is off by only
-// 0.23, which 0.25 does not tell apart.
+// pattern is shifted up by one to three texels, against 0.72 to 0.75 when
+// shifted by as many pixels at full size). The frame the probes see here
+// falls on the unlucky phase: 0.68 and 0.77 against 0.93 and 0.99. More
+// blur iterations do not help (each direction is still seen at one place
+// per block). 0.3 behind, 0.3 still fails a floor as dark as the height
+// field's (off by 0.46); 0.6 behind, the height field is off by only 0.23,
+// which 0.25 does not tell apart.
 TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
     Render("plate");
     ExpectNearReference({{"under the middle", Vector3f(-3, 0, 0), 0.12f, 0.12f},
