@@ -29,6 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const char* const kLargeObj = "/usr/share/assimp/models/OBJ/WusonOBJ.obj";
+
 enum class Way { Saved, SavedOffFrame, ImportedInFrame };
 
 struct Kind {
@@ -68,6 +70,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) bench.Frame();
     using Qx::Test::ReadFile;
     using Qx::Test::ReloadBench;
+    // The crate is a few faces; an import worth measuring is Assimp's own
+    // sample (about 260 KB of OBJ) where it is installed.
+    std::string imported = ReadFile(kLargeObj);
+    if (imported.empty()) imported = ReloadBench::Crate(2.0f);
+    bench.Save("Models/crate.obj", imported);
+    if (!bench.FramesUntilModelsRead(10000)) {
+        std::fprintf(stderr, "bench_LiveReload: the imported model was not read\n");
+        return 1;
+    }
+    std::printf("Imported model: %s (%zu bytes)\n", imported.size() > 1000 ? kLargeObj : "the crate",
+                imported.size());
     std::vector<Kind> kinds = {
         {"no save (baseline)", "", {}, {}},
         {"shader", "Shaders/Deferred/combine.frag",
@@ -80,8 +93,7 @@ int main(int argc, char** argv) {
          {ReadFile(bench.PathOf("Textures/checker.png")), bench.Read("Textures/floor.png")}, {}},
         {"document", "Scene.txt", {ReloadBench::Document("2 1 1.5"), ReloadBench::Document("0 0 2.5")}, {}},
         {"model file", "Models/block.txt", {ReloadBench::Block(2.0f), ReloadBench::Block(1.0f)}, {}},
-        {"imported model", "Models/crate.obj", {ReloadBench::Crate(2.0f), ReloadBench::Crate(1.0f)}, {},
-         Way::SavedOffFrame},
+        {"imported model", "Models/crate.obj", {imported + "\n# saved\n", imported}, {}, Way::SavedOffFrame},
         {"import in the frame", "", {}, {}, Way::ImportedInFrame},
     };
     Qx::Scene::Model* crate = nullptr;
@@ -118,11 +130,11 @@ int main(int argc, char** argv) {
     }
     std::printf("Save to the frame showing it, %d rounds, %d x %d, high-quality mode (ms):\n", rounds,
                 ReloadBench::kWidth, ReloadBench::kHeight);
-    std::printf("  %-28s %8s %8s %8s %8s %8s\n", "kind", "median", "q1", "q3", "min", "max");
+    std::printf("  %-30s %8s %8s %8s %8s %8s\n", "kind", "median", "q1", "q3", "min", "max");
     const double baseline = Quantile(kinds[0].mMilliseconds, 0.5);
     auto row = [baseline](const std::string& name, const std::vector<double>& t, bool compare) {
         if (t.empty()) return;
-        std::printf("  %-28s %8.1f %8.1f %8.1f %8.1f %8.1f", name.c_str(), Quantile(t, 0.5), Quantile(t, 0.25),
+        std::printf("  %-30s %8.1f %8.1f %8.1f %8.1f %8.1f", name.c_str(), Quantile(t, 0.5), Quantile(t, 0.25),
                     Quantile(t, 0.75), *std::min_element(t.begin(), t.end()),
                     *std::max_element(t.begin(), t.end()));
         if (compare) std::printf("   (%+.1f over the baseline frame)", Quantile(t, 0.5) - baseline);
