@@ -64,8 +64,6 @@ void LiveReload::SetEnabled(bool enabled) {
     if (enabled == IsEnabled()) return;
     if (!enabled) {
         mWatcher.reset();
-        // Files read while it was on are not applied when it is off.
-        if (mModelReader) mModelReader->TakeFinished();
         mProblems.clear();
         mPanel.Show({});
         Log("[RELOAD]  Live reload is off");
@@ -76,8 +74,11 @@ void LiveReload::SetEnabled(bool enabled) {
         Log("[RELOAD]  Files cannot be watched: %s", mWatcher->Error().c_str());
         return;
     }
-    // Everything known is watched again at the next frame.
+    // Everything known is watched again at the next frame; an import that
+    // came back while it was off belongs to a save made then, which is not
+    // applied.
     mFrame = 0;
+    if (mModelReader) mModelReader->TakeFinished();
     for (const auto& handler : mHandlers) mWatcher->Watch(handler.first);
     // Not at construction: the first log line starts the log's clock, which
     // belongs to the program's start.
@@ -191,9 +192,9 @@ bool LiveReload::ApplyReadModels() {
         auto file = read.find(model.first);
         if (file == read.end()) continue;
         const ModelFileReader::Result& result = file->second;
-        std::string error = "'" + model.first + "' was refused: " + result.mError;
+        std::string error = result.mError;
         bool good = result.mPrepared && mCore.ApplyPreparedModel(*model.second, *result.mPrepared, error);
-        Record("Model '" + model.first + "'", good, error);
+        Record("Model '" + model.first + "'", good, "'" + model.first + "' was refused: " + error);
     }
     return true;
 }
