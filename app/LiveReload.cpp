@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "foundation/File.h"
 #include "foundation/FileWatcher.h"
 #include "foundation/Log.h"
 #include "foundation/Memory.h"
@@ -10,6 +11,7 @@
 #include "gl/Engine.h"
 #include "scene/Core.h"
 #include "scene/Model.h"
+#include "scene/ModelLoaders.h"
 
 namespace Qx {
 namespace {
@@ -72,8 +74,11 @@ void LiveReload::SetEnabled(bool enabled) {
         Log("[RELOAD]  Files cannot be watched: %s", mWatcher->Error().c_str());
         return;
     }
-    // Everything known is watched again at the next frame.
+    // Everything known is watched again at the next frame; an import that
+    // came back while it was off belongs to a save made then, which is not
+    // applied.
     mFrame = 0;
+    if (mModelReader) mModelReader->TakeFinished();
     for (const auto& handler : mHandlers) mWatcher->Watch(handler.first);
     // Not at construction: the first log line starts the log's clock, which
     // belongs to the program's start.
@@ -98,9 +103,16 @@ uint LiveReload::Update() {
     if (!mWatcher || !mWatcher->IsValid()) return 0;
     if (mFrame < kEarlyFrames || mFrame % kRescanFrames == 0) WatchLoadedFiles();
     ++mFrame;
+    const bool modelsBuilt = ApplyReadModels();
     const std::vector<std::string> changed = mWatcher->Poll();
     mChanged = uint(changed.size());
-    if (changed.empty()) return 0;
+    if (changed.empty()) {
+        if (modelsBuilt) {
+            ShowProblems();
+            WatchLoadedFiles();
+        }
+        return 0;
+    }
     std::vector<std::string> rest;
     bool documentChanged = false;
     const String& document = mCore.GetDocumentPath();
@@ -121,13 +133,17 @@ uint LiveReload::Update() {
     ReloadGraphics(rest);
     ReloadModels(rest);
     if (documentChanged) ReloadDocument();
+    ShowProblems();
+    // A document or a model may have brought new files.
+    WatchLoadedFiles();
+    return uint(changed.size());
+}
+
+void LiveReload::ShowProblems() {
     // What failed stays on screen until it works again.
     std::vector<std::string> messages;
     for (const auto& problem : mProblems) messages.push_back(problem.first + ": " + problem.second);
     mPanel.Show(messages);
-    // A document or a model may have brought new files.
-    WatchLoadedFiles();
-    return uint(changed.size());
 }
 
 void LiveReload::Record(const std::string& what, bool good, const std::string& why) {
@@ -156,10 +172,31 @@ void LiveReload::ReloadModels(const std::vector<std::string>& changed) {
     for (const std::string& file : changed) files.insert(Canonical(file));
     for (const auto& model : mCore.GetModelFiles()) {
         if (!files.count(Canonical(model.first))) continue;
+        if (Scene::CanPrepareModelFile(GetExtension(model.second->GetSource()))) {
+            // Two models naming one file share its reading.
+            if (!mModelReader) mModelReader = std::make_unique<ModelFileReader>();
+            mModelReader->Request(model.first);
+            continue;
+        }
         std::string error;
         bool good = mCore.ReloadModel(*model.second, error);
         Record("Model '" + model.first + "'", good, error);
     }
+}
+
+bool LiveReload::ApplyReadModels() {
+    if (!mModelReader) return false;
+    std::map<std::string, ModelFileReader::Result> read = mModelReader->TakeFinished();
+    if (read.empty()) return false;
+    for (const auto& model : mCore.GetModelFiles()) {
+        auto file = read.find(model.first);
+        if (file == read.end()) continue;
+        const ModelFileReader::Result& result = file->second;
+        std::string error = result.mError;
+        bool good = result.mPrepared && mCore.ApplyPreparedModel(*model.second, *result.mPrepared, error);
+        Record("Model '" + model.first + "'", good, "'" + model.first + "' was refused: " + error);
+    }
+    return true;
 }
 
 void LiveReload::ReloadDocument() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ModelFileReader.h"
 #include "app/ReloadPanel.h"
 
 namespace Qx {
@@ -24,7 +25,10 @@ class Engine;
 // texture) are watched, and a saved one is applied at the start of the next
 // frame, on the rendering thread. A shader is rebuilt, a texture decoded and
 // sent again, a document applied again (the camera keeps its pose), a model
-// file read again into its model. An edit that cannot be taken leaves the
+// file read again into its model: an imported format on a thread of its own
+// (ModelFileReader), built into the model at the start of the frame after it
+// is ready, the old model drawn meanwhile; the engine's own documents within
+// the frame, as they are quick to read. An edit that cannot be taken leaves the
 // last good version in use and says why on screen (ReloadPanel) and in the
 // log, until the file is saved in a state that works.
 class LiveReload {
@@ -57,6 +61,8 @@ public:
     // "Document 'SSAO.txt'"), with the reason.
     const std::map<std::string, std::string>& GetProblems() const { return mProblems; }
     const ReloadPanel& GetPanel() const { return mPanel; }
+    // Saved model files being read off the frame, or read and not yet built.
+    uint GetModelsInFlight() const { return mModelReader ? mModelReader->GetOutstanding() : 0; }
 
 private:
     // The files the engine, the core and the scene know now; the shaders
@@ -65,6 +71,10 @@ private:
     void WatchLoadedFiles();
     void ReloadDocument();
     void ReloadModels(const std::vector<std::string>& changed);
+    // Builds the model files read off the frame into their models; true
+    // when there were any.
+    bool ApplyReadModels();
+    void ShowProblems();
     void ReloadGraphics(const std::vector<std::string>& changed);
     void Record(const std::string& what, bool good, const std::string& why);
 
@@ -72,6 +82,9 @@ private:
     OpenGL::Engine& mGraphics;
     ReloadPanel mPanel;
     std::unique_ptr<FileWatcher> mWatcher;
+    // Made at the first imported file saved, so a program that never saves
+    // one has no thread for it.
+    std::unique_ptr<ModelFileReader> mModelReader;
     std::map<std::string, std::function<void()>> mHandlers;
     std::map<std::string, std::string> mProblems;
     uint mFrame = 0;

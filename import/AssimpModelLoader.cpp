@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "foundation/Log.h"
 #include "scene/Core.h"
@@ -67,6 +69,29 @@ void LogSkipped(const std::string& source, const ImportedScene& scene) {
                             (unsigned long long)scene.mSkippedLines).GetBuffer());
 }
 
+// An imported file brought back from the helper, built on the rendering
+// thread into whichever model names it.
+class PreparedImport : public Scene::PreparedModelFile {
+public:
+    PreparedImport(std::string path, ImportedScene scene) : mPath(std::move(path)), mScene(std::move(scene)) {}
+    bool BuildInto(Scene::Model& model, std::string& error) const override {
+        return BuildImportedModel(mScene, mPath, model, error);
+    }
+
+private:
+    std::string mPath;
+    ImportedScene mScene;
+};
+
+bool PreparesImport(const String& extension) { return IsImportable(extension.GetBuffer()); }
+
+std::unique_ptr<Scene::PreparedModelFile> PrepareImport(const std::string& path, const String& extension,
+                                                        std::string& error) {
+    ImportedScene scene;
+    if (!ImportInSandbox(path, nullptr, 0, extension.GetBuffer(), ImportLimits(), scene, error)) return nullptr;
+    return std::make_unique<PreparedImport>(path, std::move(scene));
+}
+
 }  // namespace
 
 bool BuildImportedModel(const ImportedScene& scene, const std::string& source, Scene::Model& model,
@@ -114,6 +139,7 @@ bool LoadImportedModel(const byte* data, uint size, const String& extension, Sce
 
 void RegisterImportedModelLoader() {
     Scene::RegisterModelLoader("Assimp", &LoadImportedModel);
+    Scene::RegisterModelPreparer("Assimp", &PreparesImport, &PrepareImport);
     // Programs register early, while they are small: the importer's helper
     // starts now as a copy of them. Should it fail, the first file tries again.
     std::string error;

@@ -25,6 +25,7 @@ class IWindow;
 
 namespace Scene {
 class Model;
+class PreparedModelFile;
 class Root;
 }  // namespace Scene
 
@@ -88,6 +89,10 @@ public:
     // Reads the model's file again into its meshes and limbs; false, with
     // the model as it was, when the file cannot be read or is not a model.
     bool ReloadModel(Scene::Model& model, std::string& error);
+    // Builds a model file read off the rendering thread into the model, in
+    // place of what its file gave it before; false, with the reason, when
+    // nothing could be built.
+    bool ApplyPreparedModel(Scene::Model& model, const Scene::PreparedModelFile& prepared, std::string& error);
 
     // The core the script threads reach; null when there is none.
     static Core* GetCurrent();

@@ -9,6 +9,7 @@
 #include "scene/Core.h"
 #include "scene/Mesh.h"
 #include "scene/Model.h"
+#include "scene/ModelLoaders.h"
 #include "scene/Root.h"
 
 // Live editing: the core's document and model files applied again while the
@@ -31,6 +32,15 @@ void ForgetCameraPoses(TreeNode& node) {
         }
         ForgetCameraPoses(child);
     }
+}
+
+// The new file fills the same meshes by name; what it no longer has must
+// not be drawn from the old one.
+void ClearLimbGeometry(const Scene::Model& model) {
+    Array<const Scene::Model::Limb*> limbs;
+    model.GetLimbs(limbs);
+    for (uint i = 0; i < limbs.GetCount(); ++i)
+        if (limbs[i]->mMesh) limbs[i]->mMesh->ClearGeometry();
 }
 
 void CollectModels(Scene::Object& object, std::vector<std::pair<std::string, Scene::Model*>>& models) {
@@ -86,10 +96,7 @@ bool Core::ReloadModel(Scene::Model& model, std::string& error) {
         error = std::string("'") + path.GetBuffer() + "' is not a complete document (a brace is not closed)";
         return false;
     }
-    Array<const Scene::Model::Limb*> limbs;
-    model.GetLimbs(limbs);
-    for (uint i = 0; i < limbs.GetCount(); ++i)
-        if (limbs[i]->mMesh) limbs[i]->mMesh->ClearGeometry();
+    ClearLimbGeometry(model);
     mReloading = true;
     bool loaded = model.Reload();
     mReloading = false;
@@ -98,6 +105,16 @@ bool Core::ReloadModel(Scene::Model& model, std::string& error) {
         return false;
     }
     Log("[MODEL]   Reloaded '%s'", path.GetBuffer());
+    return true;
+}
+
+bool Core::ApplyPreparedModel(Scene::Model& model, const Scene::PreparedModelFile& prepared, std::string& error) {
+    ClearLimbGeometry(model);
+    mReloading = true;
+    bool built = prepared.BuildInto(model, error);
+    mReloading = false;
+    if (!built) return false;
+    Log("[MODEL]   Reloaded '%s'", model.GetSource().GetBuffer());
     return true;
 }
 

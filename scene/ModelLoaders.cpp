@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Array.h"
+#include "foundation/File.h"
 #include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "scene/Model.h"
@@ -36,6 +37,25 @@ bool GetLoader(uint index, ModelLoader& loader) {
     return exists;
 }
 
+// The entry at `index` under the lock, copied; false past the end.
+bool GetEntry(uint index, RegisteredCodec& entry) {
+    Array<RegisteredCodec>& loaders = GetRegistry().mLoaders;
+    Thread::ScopedLock hold(loaders);
+    bool exists = index < loaders.GetCount();
+    if (exists) entry = loaders[index];
+    return exists;
+}
+
+// The entry named `name`, appended when there is none; called under the
+// registry's lock.
+RegisteredCodec& FindOrAddEntry(Array<RegisteredCodec>& loaders, const String& name) {
+    for (uint i = 0; i < loaders.GetCount(); ++i)
+        if (loaders[i].mName == name) return loaders[i];
+    RegisteredCodec& entry = loaders.Expand();
+    entry.mName = name;
+    return entry;
+}
+
 const char kTextMagic[] = "xQ//";
 constexpr uint kMagicLength = 4;
 
@@ -44,14 +64,34 @@ constexpr uint kMagicLength = 4;
 void RegisterModelLoader(const String& name, ModelLoader loader) {
     Array<RegisteredCodec>& loaders = GetRegistry().mLoaders;
     Thread::ScopedLock hold(loaders);
-    RegisteredCodec* entry = nullptr;
-    for (uint i = 0; i < loaders.GetCount() && !entry; ++i)
-        if (loaders[i].mName == name) entry = &loaders[i];
-    if (!entry) {
-        entry = &loaders.Expand();
-        entry->mName = name;
-    }
-    entry->mLoad = loader;
+    FindOrAddEntry(loaders, name).mLoad = loader;
+}
+
+void RegisterModelPreparer(const String& name, ModelPreparerTest prepares, ModelPreparer preparer) {
+    Array<RegisteredCodec>& loaders = GetRegistry().mLoaders;
+    Thread::ScopedLock hold(loaders);
+    RegisteredCodec& entry = FindOrAddEntry(loaders, name);
+    entry.mPrepares = prepares;
+    entry.mPrepare = preparer;
+}
+
+bool CanPrepareModelFile(const String& extension) {
+    RegisteredCodec entry;
+    for (uint i = 0; GetEntry(i, entry); ++i)
+        if (entry.mPrepares && entry.mPrepare && entry.mPrepares(extension)) return true;
+    return false;
+}
+
+std::unique_ptr<PreparedModelFile> PrepareModelFile(const std::string& path, std::string& error) {
+    String name;
+    name = path.c_str();
+    const String extension = GetExtension(name);
+    RegisteredCodec entry;
+    for (uint i = 0; GetEntry(i, entry); ++i)
+        if (entry.mPrepares && entry.mPrepare && entry.mPrepares(extension))
+            return entry.mPrepare(path, extension, error);
+    error = "no loader reads it away from the frame";
+    return nullptr;
 }
 
 bool OfferToModelLoaders(const byte* data, uint size, const String& extension, Model& model) {

@@ -187,6 +187,69 @@ TEST_F(LiveReload, AModelFileIsReadAgainIntoItsModel) {
     EXPECT_NE(mBench.Reload().GetPanel().GetText().find("Model 'Models/block.txt'"), std::string::npos);
 }
 
+// An imported file is read off the frame: the frames go on drawing the old
+// crate until the import is back, and the frame that builds it shows it.
+TEST_F(LiveReload, AnImportedModelFileIsSwappedInWhenReadAndABrokenOneKeepsTheOld) {
+    const char* const crate = "Models/crate.obj";
+    const Picture low = mBench.Frame();
+    mBench.Save(crate, ReloadBench::Crate(3.0f));
+    // The frame that saw the save only asked for the import.
+    Picture picture = mBench.Frame();
+    EXPECT_EQ(mBench.Changed(), 1u);
+    EXPECT_SAME_PICTURE(picture, low);
+    EXPECT_NE(mBench.Reload().GetModelsInFlight(), 0u);
+    for (int frame = 0; frame < 2000 && mBench.Reload().GetModelsInFlight() != 0; ++frame) {
+        picture = mBench.Frame();
+        if (mBench.Reload().GetModelsInFlight() != 0) EXPECT_SAME_PICTURE(picture, low);
+    }
+    ASSERT_EQ(mBench.Reload().GetModelsInFlight(), 0u);
+    const Picture high = picture;
+    EXPECT_OTHER_PICTURE(high, low);
+    EXPECT_TRUE(mBench.Reload().GetProblems().empty());
+    mBench.Save(crate, ReloadBench::Crate(1.0f));
+    ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
+    EXPECT_SAME_PICTURE(mBench.Frame(), low);
+
+    // Refused by the importer: the crate stays, the panel says why until a
+    // save that imports.
+    const Picture lowScene = mBench.SceneRows();
+    mBench.Save(crate, "this is not a model\n");
+    ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
+    EXPECT_SAME_PICTURE(mBench.SceneRows(), lowScene);
+    const std::string& text = mBench.Reload().GetPanel().GetText();
+    EXPECT_NE(text.find("Model 'Models/crate.obj': 'Models/crate.obj' was refused: "), std::string::npos) << text;
+    EXPECT_NE(ReadFile("log.txt").find("Model 'Models/crate.obj' not reloaded"), std::string::npos);
+    mBench.Save(crate, ReloadBench::Crate(3.0f));
+    ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
+    EXPECT_FALSE(mBench.Reload().GetPanel().IsShown());
+    EXPECT_SAME_PICTURE(mBench.Frame(), high);
+}
+
+// Saves faster than the import: each save makes the one before it stale,
+// and only the last is built.
+TEST_F(LiveReload, TheLastOfSeveralSavesDuringAnImportWins) {
+    const char* const crate = "Models/crate.obj";
+    mBench.Save(crate, ReloadBench::Crate(3.0f));
+    ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
+    const Picture high = mBench.Frame();
+    mBench.Save(crate, ReloadBench::Crate(1.0f));
+    ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
+    const Picture low = mBench.Frame();
+    const uint reloads = mBench.Reload().GetReloadCount();
+    for (int i = 0; i < 5; ++i) {
+        mBench.Save(crate, ReloadBench::Crate(i % 2 ? 1.0f : 3.0f));
+        mBench.Frame();
+        EXPECT_LE(mBench.Reload().GetModelsInFlight(), 2u);
+    }
+    ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
+    EXPECT_SAME_PICTURE(mBench.Frame(), high);
+    // At most one build per save (a stale read is dropped, never built),
+    // and at least the last.
+    EXPECT_GE(mBench.Reload().GetReloadCount(), reloads + 1);
+    EXPECT_LE(mBench.Reload().GetReloadCount(), reloads + 5);
+    EXPECT_OTHER_PICTURE(high, low);
+}
+
 // An editor's save (a temporary file renamed over the old one) is one
 // change, and so is a file written several times between two frames.
 TEST_F(LiveReload, EachSaveIsSeenOnce) {
@@ -235,6 +298,7 @@ TEST_F(LiveReload, AHundredReloadsOfEachKindLeaveTheDeviceObjectsAsTheyWere) {
          {ReadFile(mBench.PathOf("Textures/checker.png")), mBench.Read("Textures/floor.png")}},
         {"document", "Scene.txt", {ReloadBench::Document("2 1 1.5"), ReloadBench::Document("0 0 2.5")}},
         {"model", "Models/block.txt", {ReloadBench::Block(2.0f), ReloadBench::Block(1.0f)}},
+        {"imported model", "Models/crate.obj", {ReloadBench::Crate(2.0f), ReloadBench::Crate(1.0f)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -243,6 +307,7 @@ TEST_F(LiveReload, AHundredReloadsOfEachKindLeaveTheDeviceObjectsAsTheyWere) {
         for (int i = 0; i < 100; ++i) {
             mBench.Save(c.file, c.versions[i % 2]);
             mBench.Frame();
+            ASSERT_TRUE(mBench.FramesUntilModelsRead(2000));
         }
         const DeviceObjectCounter::Counts after = DeviceObjectCounter::Get();
         EXPECT_EQ(mBench.Reload().GetReloadCount(), reloads + 100);

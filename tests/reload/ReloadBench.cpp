@@ -9,6 +9,7 @@
 #include "gl/DeviceInfo.h"
 #include "gl/GLApi.h"
 #include "gl/GLShader.h"
+#include "import/AssimpModelLoader.h"
 #include "platform/IWindow.h"
 #include "scene/Core.h"
 #include "tests/support/TestFiles.h"
@@ -124,6 +125,10 @@ Scene
     {
         Source = Models/block.txt
     }
+    Model = Crate
+    {
+        Source = Models/crate.obj
+    }
     Point Light = Lamp
     {
         Diffuse = 1 0.8 0.6 1
@@ -161,6 +166,17 @@ std::string ReloadBench::Block(float height) {
     return text.str();
 }
 
+std::string ReloadBench::Crate(float height) {
+    std::ostringstream text;
+    text << "# a crate\n";
+    for (int corner = 0; corner < 8; ++corner)
+        text << "v " << ((corner & 1) ? 3.5f : 1.5f) << ' ' << ((corner & 2) ? 3.5f : 1.5f) << ' '
+             << ((corner & 4) ? height : 0.0f) << '\n';
+    // Counter-clockwise seen from outside; OBJ counts from 1.
+    text << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    return text.str();
+}
+
 ReloadBench::ReloadBench() : mFolder(MakeTempFolder()), mPrevious(fs::current_path().string()) {
     const fs::path resources(QX_RESOURCES_DIR);
     fs::copy(resources / "Shaders", fs::path(mFolder) / "Shaders", fs::copy_options::recursive);
@@ -172,6 +188,7 @@ ReloadBench::ReloadBench() : mFolder(MakeTempFolder()), mPrevious(fs::current_pa
         fs::copy_file(resources / file, fs::path(mFolder) / file);
     WriteFile(PathOf("Scene.txt"), Document("0 0 2.5"));
     WriteFile(PathOf("Models/block.txt"), Block(1.0f));
+    WriteFile(PathOf("Models/crate.obj"), Crate(1.0f));
 }
 
 ReloadBench::~ReloadBench() {
@@ -183,6 +200,13 @@ ReloadBench::~ReloadBench() {
 
 bool ReloadBench::Start(std::string& error) {
     fs::current_path(mFolder);
+    // The crate is imported; the importer's helper starts as a copy of this
+    // process, once.
+    static const bool importer = [] {
+        Import::RegisterImportedModelLoader();
+        return true;
+    }();
+    (void)importer;
     // A program before this one in the process knew another device.
     OpenGL::ResetBindings();
     OpenGL::ResetDeviceInfo();
@@ -226,6 +250,14 @@ std::vector<unsigned char> ReloadBench::Frame() {
     if (buffer.Read(Vector2i(kWidth, kHeight))) picture = buffer.GetPixels();
     mApp->FinishFrame();
     return picture;
+}
+
+bool ReloadBench::FramesUntilModelsRead(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        Frame();
+        if (Reload().GetModelsInFlight() == 0) return true;
+    }
+    return false;
 }
 
 bool ReloadBench::SavePicture(const std::string& path) {

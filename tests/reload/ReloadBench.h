@@ -31,6 +31,9 @@ public:
     static std::string Document(const char* lamp);
     // The model file: a block of the given height.
     static std::string Block(float height);
+    // The imported model file (Wavefront OBJ): a crate behind the block, of
+    // the given height.
+    static std::string Crate(float height);
 
     // Replaces a file under the resources by the editor's save.
     void Save(const std::string& path, const std::string& text);
@@ -46,6 +49,9 @@ public:
     bool SavePicture(const std::string& path);
     // The rows above the panel only.
     std::vector<unsigned char> SceneRows();
+    // Frames until no saved model file is being read off the frame (the last
+    // of them has built it); false when `limit` frames were not enough.
+    bool FramesUntilModelsRead(int limit);
     // How many files the last frame's reload saw changed.
     uint Changed() const { return mChanged; }
 
