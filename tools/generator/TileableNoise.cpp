@@ -2,17 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/IntegerHash.h"
+
 namespace Qx {
 namespace {
-
-uint32_t Mix(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
-}
 
 int Wrap(int value, int period) {
     int wrapped = value % period;
@@ -28,7 +21,8 @@ double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 }  // namespace
 
 double TileableNoise::Lattice(int x, int y, uint32_t octave) const {
-    uint32_t h = Mix(mSeed ^ Mix(uint32_t(x) * 0x8da6b343u ^ Mix(uint32_t(y) * 0xd8163841u + octave)));
+    const uint32_t row = HashBits(uint32_t(y) * 0xd8163841u + octave);
+    const uint32_t h = HashBits(mSeed ^ HashBits(uint32_t(x) * 0x8da6b343u ^ row));
     return double(h) / 4294967295.0;
 }
 

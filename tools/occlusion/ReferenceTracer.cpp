@@ -7,21 +7,12 @@
 #include <cmath>
 #include <thread>
 
+#include "foundation/IntegerHash.h"
+
 namespace Qx::Occlusion {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// A well-mixed 32-bit hash (integer finaliser of a common 64-bit mixer cut
-// down to 32 bits), for per-point offsets.
-uint32_t Hash(uint32_t value) {
-    value ^= value >> 16;
-    value *= 0x7feb352dU;
-    value ^= value >> 15;
-    value *= 0x846ca68bU;
-    value ^= value >> 16;
-    return value;
-}
 
 float UnitFloat(uint32_t bits) { return float(bits >> 8) * (1.0f / 16777216.0f); }
 
@@ -126,7 +117,7 @@ float ReferenceTracer::Visibility(const SurfacePoint& point, uint32_t seed,
     const Vector3f origin = point.mPosition + point.mNormal * settings.mSurfaceOffset;
     // The Hammersley set, shifted by this point's own offset (Cranley and
     // Patterson's rotation) so points share no pattern yet stay stratified.
-    const float shiftU = UnitFloat(Hash(2 * seed + 1)), shiftV = UnitFloat(Hash(2 * seed + 2));
+    const float shiftU = UnitFloat(HashBits(2 * seed + 1)), shiftV = UnitFloat(HashBits(2 * seed + 2));
     float closed = 0.0f;
     for (unsigned k = 0; k < settings.mSamples; ++k) {
         const float u = Wrap((float(k) + 0.5f) / float(settings.mSamples) + shiftU);
