@@ -4,6 +4,7 @@
 #include "deferred/RandomOffsets.h"
 #include "gl/PassTimer.h"
 #include "render/IGraphics.h"
+#include "render/IShader.h"
 
 namespace Qx {
 namespace {
@@ -22,13 +23,36 @@ void SetLinearFiltering(ITexture* texture) {
     if (texture) texture->SetFiltering(ITexture::Filter::Linear);
 }
 
+// The accumulating search's uniforms, filled right before its pass draws.
+// The program keeps the callbacks for as long as the graphics lives, which
+// may be longer than any one pipeline: they read this storage, never a
+// pipeline.
+Uniform gReprojection;
+Uniform gFrame;
+
+void ReadUniform(void* object, const UniformEntry&, Uniform& uniform) {
+    uniform = *static_cast<const Uniform*>(object);
+}
+
+const IShader* FetchAccumulatingProgram(IGraphics& graphics, const IShader*& cached) {
+    if (cached) return cached;
+    IShader* program = graphics.GetShader("Deferred/SSAO - Temporal");
+    if (program) {
+        program->RegisterUniform(String("temporalReprojection"),
+                                 UniformCallback{&gReprojection, &ReadUniform});
+        program->RegisterUniform(String("temporalFrame"), UniformCallback{&gFrame, &ReadUniform});
+    }
+    return cached = program;
+}
+
 }  // namespace
 
 void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     if (mGraphics == &graphics) return;
     mGraphics = &graphics;
     for (BlurredLightMap* map : {&mLow, &mHigh, &mHalf}) map->mBlurH = map->mBlurV = nullptr;
-    mUpsample = nullptr;
+    mUpsample = mAccumulatingOcclusion = nullptr;
+    mHistory.Reset();
     mEncodeDepth = mLowOcclusion = mHighOcclusion = mHorizonOcclusion = nullptr;
     mClassicOcclusion = mClassicBlur = nullptr;
     mRandomOffsets = nullptr;
@@ -77,7 +101,45 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
 
 const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITexture* depth,
                                                const ITexture* normal, uint iterations) {
-    return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal, iterations);
+    if (!mHighAtHalfSize || !mAccumulating)
+        return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal,
+                                 iterations);
+    BeginPasses(graphics);
+    DrawAccumulated(graphics, depth, normal, iterations);
+    Upsample(graphics, depth, normal);
+    return mTargets.GetTexture(mHigh.mLightMap);
+}
+
+void AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* depth,
+                                       const ITexture* normal, uint iterations) {
+    if (iterations != mAccumulatedIterations) mHistory.ForgetResult();
+    if (!mHistory.Begin(graphics, graphics.GetViewport())) return;
+    {
+        OpenGL::PassScope pass("occlusion");
+        SetLinearFiltering(mTargets.GetTexture(mHalf.mLightMap));
+        // The history is read texel by texel: a mean mixed with its
+        // neighbour's would mix surfaces across an edge.
+        ITexture* previous = mTargets.GetTexture(mHistory.GetPrevious());
+        if (previous) previous->SetFiltering(ITexture::Filter::Nearest);
+        const Matrix44& reprojection = mHistory.GetReprojection();
+        for (uint i = 0; i < 16; ++i) gReprojection.mValues[i] = reprojection.m[i];
+        gReprojection.mCount = 16;
+        float frame[4];
+        mHistory.GetFrame(frame);
+        for (uint i = 0; i < 4; ++i) gFrame.mValues[i] = frame[i];
+        gFrame.mCount = 4;
+        FullScreenPass(mTargets.Get(mHistory.GetTarget()),
+                       FetchAccumulatingProgram(graphics, mAccumulatingOcclusion),
+                       {{"depth", depth},
+                        {"normal", normal},
+                        {"random offsets", mRandomOffsets},
+                        {"history", previous}})
+            .With(kScreenProjection)
+            .Draw(graphics);
+    }
+    mHistory.End();
+    Blur(graphics, mHalf, depth, iterations);
+    mAccumulatedIterations = iterations;
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
@@ -93,6 +155,8 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     // The program works from the size of the target it draws into, so the
     // same one serves both sizes.
     BlurredLightMap& map = mHighAtHalfSize ? mHalf : mHigh;
+    // The half-size light map no longer holds the accumulated result.
+    if (mHighAtHalfSize) mHistory.ForgetResult();
     {
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(map.mLightMap));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deferred/FrameTargets.h"
+#include "deferred/OcclusionHistory.h"
 #include "deferred/PassState.h"
 #include "foundation/Types.h"
 
@@ -36,6 +37,12 @@ public:
     // height (its light map stays full size either way). Off unless set.
     void SetHighAtHalfSize(bool half) { mHighAtHalfSize = half; }
     bool IsHighAtHalfSize() const { return mHighAtHalfSize; }
+    // Whether the high quality at half size adds each frame's search into
+    // means kept over frames (OcclusionHistory) instead of using it alone.
+    // Off unless set.
+    void SetAccumulating(bool accumulate) { mAccumulating = accumulate; }
+    bool IsAccumulating() const { return mAccumulating; }
+    OcclusionHistory& GetHistory() { return mHistory; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
     // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
@@ -72,6 +79,10 @@ private:
     // `iterations` times horizontally into the blur target and vertically
     // back into the light map, keeping edges by `depth` when it is given.
     void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
+    // The accumulating search at half size, then the blur; nothing when the
+    // last frame's result still holds.
+    void DrawAccumulated(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+                         uint iterations);
     // The half-size light map brought up to the full-size one.
     void Upsample(IGraphics& graphics, const ITexture* depth, const ITexture* normal);
 
@@ -86,6 +97,11 @@ private:
                           "Blur/depthV"};
     const IShader* mUpsample = nullptr;
     bool mHighAtHalfSize = false;
+    bool mAccumulating = false;
+    OcclusionHistory mHistory;
+    // Blur iterations of the result the history holds.
+    uint mAccumulatedIterations = 0;
+    const IShader* mAccumulatingOcclusion = nullptr;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;

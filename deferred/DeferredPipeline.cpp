@@ -10,6 +10,17 @@
 namespace Qx {
 namespace {
 
+bool ShowsLighting(DebugView view) {
+    switch (view) {
+        case DebugView::Normals:
+        case DebugView::LinearDepth:
+        case DebugView::MaterialDiffuse:
+        case DebugView::MaterialSpecular:
+        case DebugView::Stencil: return false;
+        default: return true;
+    }
+}
+
 // Every pixel the geometry covers gets stencil 1.
 const PassState kMarkCovered = [] {
     PassState state;
@@ -74,6 +85,7 @@ void DeferredPipeline::UseSettings(Settings settings) {
     const bool fast = settings == Settings::Fast;
     mBlurIterations = fast ? 1 : 4;
     mOcclusion.SetHighAtHalfSize(fast);
+    mOcclusion.SetAccumulating(fast);
 }
 
 void DeferredPipeline::UseGraphics(IGraphics& graphics) {
@@ -91,6 +103,8 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
     UseGraphics(graphics);
     mTargets.Prepare(graphics);
     uint triangles = DrawGeometry(core, technique);
+    // The views of the geometry buffers need neither occlusion nor light.
+    if (!ShowsLighting(mView)) return triangles + PresentDebugView(graphics, nullptr);
     kOnlyCovered.Apply(graphics);
     const ITexture* occlusion = DrawOcclusion(graphics, highQuality);
     graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Lighting));
@@ -117,7 +131,10 @@ uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
     graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Geometry));
     graphics.SetActiveProjection(true);
     graphics.Clear(true, true, true);
-    return core.DrawScene(technique, false);
+    graphics.ResetDrawFingerprint();
+    const uint triangles = core.DrawScene(technique, false);
+    mOcclusion.GetHistory().NoteGeometry(graphics.GetDrawFingerprint());
+    return triangles;
 }
 
 // Depth read between pixel centres is interpolated for the occlusion: on a

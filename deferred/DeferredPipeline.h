@@ -69,8 +69,10 @@ public:
     uint GetBlurIterations() const { return mBlurIterations; }
     // Two sets of occlusion settings. Fast (the default): the high quality
     // searches and blurs at half the width and height with one blur
-    // iteration, at about a fifth of the cost on the software rasterizer and
-    // at least as close to the ray-traced reference. Original: full size
+    // iteration, at about a fifth of the cost on the software rasterizer,
+    // and adds each frame's search into means kept over frames (turning its
+    // directions frame by frame), which stop being searched while nothing
+    // moves (OcclusionHistory). Original: full size
     // and four blur iterations, as the pipeline first drew it, for
     // comparisons.
     enum class Settings { Fast, Original };

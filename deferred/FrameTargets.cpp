@@ -17,7 +17,8 @@ const char* const kTextureNames[] = {
     "Deferred - SSAO Blur Low",     "Deferred - Lightmap High",
     "Deferred - SSAO Blur High",    "Deferred - SSAO Classic",
     "Deferred - Lightmap Classic",  "Deferred - Lightmap Half",
-    "Deferred - SSAO Blur Half",
+    "Deferred - SSAO Blur Half",    "Deferred - SSAO History A",
+    "Deferred - SSAO History B",
 };
 static_assert(sizeof(kTextureNames) / sizeof(kTextureNames[0]) == uint(FrameTexture::Count),
               "every frame texture has a name");
@@ -68,6 +69,14 @@ const TargetRow kTargets[] = {
     // then brought up to full size in HighLightMap.
     {FrameTarget::HalfLightMap, 2, false, kOpen, 1, {{T::HalfLightMap, Format::RGB30A2}}},
     {FrameTarget::HalfBlur, 2, false, kOpen, 1, {{T::HalfBlur, Format::RGB30A2}}},
+    // The half-size search accumulated over frames: the light map as the
+    // blur reads it, and beside it the running mean with the distance it
+    // was taken at and how many frames it holds, in half floats. The two
+    // histories take turns: one is read while the other is written.
+    {FrameTarget::TemporalA, 2, false, kOpen, 2,
+     {{T::HalfLightMap, Format::RGB30A2}, {T::HistoryA, Format::RGBA16F}}},
+    {FrameTarget::TemporalB, 2, false, kOpen, 2,
+     {{T::HalfLightMap, Format::RGB30A2}, {T::HistoryB, Format::RGBA16F}}},
 };
 static_assert(sizeof(kTargets) / sizeof(kTargets[0]) == uint(FrameTarget::Count),
               "every frame target has a row");

@@ -24,6 +24,8 @@ enum class FrameTarget : uint {
     ClassicLightMap,
     HalfLightMap,
     HalfBlur,
+    TemporalA,
+    TemporalB,
     Count
 };
 
@@ -44,6 +46,8 @@ enum class FrameTexture : uint {
     ClassicLightMap,
     HalfLightMap,
     HalfBlur,
+    HistoryA,
+    HistoryB,
     Count
 };
 

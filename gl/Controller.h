@@ -165,6 +165,8 @@ public:
     void SetActiveTangentArray(const IVBO* buffer, uint offset, uint stride) override;
 
     // Drawing; each returns the number of primitives drawn.
+    std::uint64_t GetDrawFingerprint() const override { return mDrawFingerprint; }
+    void ResetDrawFingerprint() override { mDrawFingerprint = 0; }
     uint DrawVertices(Primitive primitive, uint count) override;
     uint DrawIndices(const ushort* indices, Primitive primitive, uint count) override;
     uint DrawIndices(const IVBO* indices, Primitive primitive, uint count) override;
@@ -236,6 +238,8 @@ private:
                           uint unit);
     void SetTangentArray(const IVBO* buffer, const void* pointer, uint stride);
     uint DrawElements(const IVBO* buffer, const void* indices, Primitive primitive, uint count);
+    // Folds one draw into the draw fingerprint.
+    void NoteDraw(const void* indices, Primitive primitive, uint count);
 
     // The switch states, masks, depth, stencil, blend and cull settings, the
     // light model, fog and clear colours as the device holds them.
@@ -267,6 +271,7 @@ private:
     Color mDiffuse;
     Color mSpecular;
     float mGlow = 0.0f;
+    std::uint64_t mDrawFingerprint = 0;
     IRenderTarget* mActiveTarget = nullptr;
     const ITechnique* mActiveTechnique = nullptr;
     const IMaterial* mActiveMaterial = nullptr;

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 
 #include "gl/BufferBindings.h"
 #include "gl/Controller.h"
@@ -222,7 +223,9 @@ void Controller::SetActiveTangentArray(const IVBO* buffer, uint offset, uint str
 
 uint Controller::DrawVertices(Primitive primitive, uint count) {
     uint primitives = mShaderFailed ? 0 : CountPrimitives(primitive, count);
-    if (primitives) GL().DrawArrays(GetPrimitiveMode(primitive), 0, GLsizei(count));
+    if (!primitives) return 0;
+    NoteDraw(nullptr, primitive, count);
+    GL().DrawArrays(GetPrimitiveMode(primitive), 0, GLsizei(count));
     return primitives;
 }
 
@@ -239,8 +242,29 @@ uint Controller::DrawElements(const IVBO* buffer, const void* indices, Primitive
     uint primitives = mShaderFailed ? 0 : CountPrimitives(primitive, count);
     if (!primitives) return 0;
     SetActiveVBO(buffer, IVBO::BufferType::Index);
+    NoteDraw(buffer ? static_cast<const void*>(buffer) : indices, primitive, count);
     GL().DrawElements(GetPrimitiveMode(primitive), GLsizei(count), GL_UNSIGNED_SHORT, indices);
     return primitives;
+}
+
+// FNV-1a over whole words: cheap, and a change in any word changes the sum.
+void Controller::NoteDraw(const void* indices, Primitive primitive, uint count) {
+    std::uint64_t hash = mDrawFingerprint ^ 0xcbf29ce484222325ull;
+    auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
+    auto addPointer = [&add](const void* pointer) { add(std::uint64_t(std::uintptr_t(pointer))); };
+    add(std::uint64_t(primitive));
+    add(count);
+    addPointer(indices);
+    addPointer(mVertexArray.mSpecified.mBuffer);
+    addPointer(mVertexArray.mSpecified.mPointer);
+    addPointer(mActiveMaterial);
+    addPointer(mActiveShader);
+    for (float element : mModel.m) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &element, sizeof bits);
+        add(bits);
+    }
+    mDrawFingerprint = hash;
 }
 
 }  // namespace Qx::OpenGL

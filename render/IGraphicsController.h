@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/Color4f.h"
 #include "foundation/Color4ub.h"
 #include "foundation/Matrix44.h"
@@ -132,6 +134,14 @@ public:
                                         uint components, uint unit) = 0;
     virtual void SetActiveTangentArray(const Vector3f* pointer, uint stride) = 0;
     virtual void SetActiveTangentArray(const IVBO* buffer, uint byteOffset, uint stride) = 0;
+
+    // A hash of every draw since the last reset: its primitive and count,
+    // its buffers, material, program and model matrix. The same scene drawn
+    // the same way gives the same value, so a pass that keeps results from
+    // frame to frame can tell whether the scene under it changed (the
+    // camera is not part of it).
+    virtual std::uint64_t GetDrawFingerprint() const = 0;
+    virtual void ResetDrawFingerprint() = 0;
 
     // Draw calls return the number of primitives drawn.
     virtual uint DrawVertices(Primitive primitive, uint count) = 0;

@@ -66,7 +66,8 @@ int Run(OcclusionOptions options) {
     if (!session.Open(settings, error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> results;
-    if (!session.Measure(pose, {Method::Low, Method::High, Method::HighOriginal, Method::Horizon, Method::Classic},
+    if (!session.Measure(pose, {Method::Low, Method::High, Method::HighOriginal, Method::Horizon,
+                          Method::HighMoving, Method::Classic},
                          buffers, results, error))
         return Fail(error);
     const Surface surface = ReconstructSurface(buffers);

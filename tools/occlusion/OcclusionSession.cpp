@@ -87,6 +87,7 @@ const char* GetMethodName(Method method) {
         case Method::High: return "high";
         case Method::HighOriginal: return "high-orig";
         case Method::Horizon: return "horizon";
+        case Method::HighMoving: return "high-moving";
         case Method::Classic: return "baseline";
     }
     return "";
@@ -163,6 +164,9 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
                                std::string& error) {
     PlaceCamera(pose, error);
     DeferredPipeline& pipeline = mApp.GetPipeline();
+    // Each pose is measured from an empty history: what the last pose left
+    // would reproject onto this one.
+    pipeline.GetAmbientOcclusion().GetHistory().Reset();
     // The normals view leaves the geometry buffers as the geometry pass
     // wrote them: the combine would draw the picture over the normals.
     pipeline.SetDebugView(DebugView::Normals);
@@ -178,10 +182,68 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
                 mApp.FinishFrame();
                 return false;
             }
-            results = Run(methods);
+            std::vector<Method> still;
+            for (Method method : methods)
+                if (method != Method::HighMoving) still.push_back(method);
+            std::vector<MethodResult> stillResults = Run(still);
+            for (Method method : methods) {
+                if (method != Method::HighMoving) {
+                    results.push_back(std::move(stillResults.front()));
+                    stillResults.erase(stillResults.begin());
+                } else {
+                    results.emplace_back();
+                    results.back().mMethod = Method::HighMoving;
+                }
+            }
         }
         mApp.FinishFrame();
     }
+    for (MethodResult& result : results)
+        if (result.mMethod == Method::HighMoving && !RunMoving(pose, result, error)) return false;
+    // The camera back where the geometry buffers were read.
+    PlaceCamera(pose, error);
+    return true;
+}
+
+// The camera turns about the vertical axis through the point it orbits (the
+// camera's dolly distance ahead), a degree a frame, as a mouse drag turns
+// it, and the last frame is the pose's.
+bool OcclusionSession::RunMoving(const Pose& pose, MethodResult& result, std::string& error) {
+    constexpr int kFrames = 16;
+    constexpr float kDegreesPerFrame = 1.0f;
+    IGraphics& graphics = *mApp.GetCore()->GetGraphics();
+    DeferredPipeline& pipeline = mApp.GetPipeline();
+    pipeline.GetAmbientOcclusion().GetHistory().Reset();
+    Scene::Camera* camera = mApp.GetCamera();
+    const float distance = camera->GetDolly().y;
+    const Vector3f toPivot = pose.mRotation * Vector3f(0.0f, distance, 0.0f);
+    const Vector3f pivot = pose.mPosition + toPivot;
+    FrameTimes times;
+    result.mMethod = Method::HighMoving;
+    for (int frame = kFrames; frame >= 0; --frame) {
+        Quaternion turn;
+        turn.SetFromAxisAngle(Vector3f(0.0f, 0.0f, 1.0f),
+                              float(frame) * kDegreesPerFrame * 3.14159265f / 180.0f);
+        camera->SetRelativePosition(pivot - turn * toPivot);
+        Quaternion rotation = turn * pose.mRotation;
+        rotation.Normalize();
+        camera->SetRelativeRotation(rotation);
+        AdvanceEngineClock();
+        if (!mApp.StartFrame()) {
+            error = "the window was closed";
+            return false;
+        }
+        mApp.RenderFrame();
+        GL().Finish();
+        const Clock::time_point start = Clock::now();
+        const ITexture* lightMap = DrawMethod(Method::High, graphics, pipeline);
+        GL().Finish();
+        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (frame == 0) result.mOcclusion = ReadOcclusion(lightMap);
+        mApp.FinishFrame();
+    }
+    result.mMilliseconds = times.GetMedian();
+    result.mSpread = times.GetMaximum() - times.GetMinimum();
     return true;
 }
 
@@ -224,8 +286,18 @@ std::vector<MethodResult> OcclusionSession::Run(const std::vector<Method>& metho
             GL().Finish();
             if (run >= untimed)
                 times[k].Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            if (run + 1 == runs) results[k].mOcclusion = ReadOcclusion(lightMap);
+            if (run + 1 == runs && methods[k] != Method::High)
+                results[k].mOcclusion = ReadOcclusion(lightMap);
         }
+    // The high quality's means fill up over frames: it is timed on frames
+    // that search (as every frame of a moving camera does) and read once
+    // they are full, as a camera held still shows it.
+    for (size_t k = 0; k < methods.size(); ++k) {
+        if (methods[k] != Method::High) continue;
+        for (unsigned run = runs; run < OcclusionHistory::kFrames; ++run)
+            DrawMethod(methods[k], graphics, mApp.GetPipeline());
+        results[k].mOcclusion = ReadOcclusion(DrawMethod(methods[k], graphics, mApp.GetPipeline()));
+    }
     for (size_t k = 0; k < methods.size(); ++k) {
         results[k].mMethod = methods[k];
         results[k].mMilliseconds = times[k].GetMedian();

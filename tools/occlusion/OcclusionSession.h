@@ -15,8 +15,11 @@ namespace Qx::Occlusion {
 // The occlusions a frame can be measured with. HighOriginal is the high
 // quality with the pipeline's original settings (full size, four blur
 // iterations), whatever the document chose; Horizon the height-field search
-// the sector masks replaced, with those original settings too.
-enum class Method { Low, High, HighOriginal, Horizon, Classic };
+// the sector masks replaced, with those original settings too. High is read
+// once its means over frames are full (the camera held still);
+// HighMoving is the high quality of a frame in the middle of an orbit that
+// passes through the pose, every frame before it turning the camera.
+enum class Method { Low, High, HighOriginal, Horizon, HighMoving, Classic };
 const char* GetMethodName(Method method);
 
 // One method's result on a frame: its occlusion as the lights read it
@@ -73,6 +76,9 @@ private:
     // Each method's occlusion and the times of its passes, the methods
     // interleaved run by run.
     std::vector<MethodResult> Run(const std::vector<Method>& methods);
+    // The high quality drawn frame by frame along an orbit that ends at the
+    // pose; false when the window closed.
+    bool RunMoving(const Pose& pose, MethodResult& result, std::string& error);
     ScalarImage ReadOcclusion(const ITexture* lightMap) const;
 
     Settings mSettings;

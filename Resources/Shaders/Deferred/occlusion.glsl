@@ -28,8 +28,13 @@
 //   Output: the occlusion in red; green and blue carry the pixel's distance
 //   for the blur (Blur/depthH), which then reads one texture instead of two.
 //
+// - QX_TEMPORAL defined as well (Deferred/SSAO - Temporal): the search
+//   at the target's size turned and shifted by the frame, and added into a
+//   mean kept over frames (see Write below).
+//
 // Inputs: depth (unit 0; packed linear depth for the low quality),
-// view-space normals (1), random offsets (2).
+// view-space normals (1), random offsets (2), the last frame's means (3,
+// accumulating only).
 #include "Common/gbuffer.glsl"
 
 uniform sampler2D Qx_texture2;
@@ -79,6 +84,10 @@ vec4 Output(float visibility, float distance) {
     return vec4(vec3(visibility), 1.0);
 }
 
+void Write(float visibility, float distance) {
+    gl_FragColor = Output(visibility, distance);
+}
+
 // Where the i-th sample along `step` lies. The packed depth cannot be
 // interpolated, so every sample sits on a texel centre: along the axes and
 // diagonals whole steps keep the samples on the slice's line. Steps grow
@@ -114,6 +123,56 @@ vec2 PackDistance(float distance) {
 vec4 Output(float visibility, float distance) {
     return vec4(visibility, PackDistance(distance), 1.0);
 }
+
+#ifdef QX_TEMPORAL
+
+uniform sampler2D Qx_texture3;
+#define historyTexture Qx_texture3
+// This frame's view space to the last frame's clip space.
+uniform mat4 temporalReprojection;
+// x: the frame's turn of the slice directions (0-1 of a half turn), y: its
+// shift of the steps and of the falloff's share (0-1), z: the most frames a
+// mean counts, 0 when the last frame left none to use.
+uniform vec4 temporalFrame;
+
+// A mean belongs to the same surface point when the distance it was taken
+// at is within this fraction of where the point lay in the last frame.
+const float kHistoryTolerance = 0.02;
+
+// The last frame's mean at this pixel's surface point (occlusion in red,
+// distance over the far plane in green, frames in alpha), or none (alpha 0).
+vec4 PreviousMean(vec2 uv, float distance) {
+    if (temporalFrame.z < 1.0) return vec4(0.0);
+    vec4 clip = temporalReprojection * vec4(ViewPositionAtZ(uv, -distance), 1.0);
+    if (clip.w <= 0.0) return vec4(0.0);
+    vec2 previousUv = clip.xy / clip.w * 0.5 + 0.5;
+    if (any(lessThan(previousUv, vec2(0.0))) || any(greaterThan(previousUv, vec2(1.0))))
+        return vec4(0.0);
+    // The texel the point fell in, unmixed with its neighbours.
+    vec4 mean = texture2D(historyTexture, (floor(previousUv / Qx_pixelSize) + 0.5) * Qx_pixelSize);
+    // In the last frame the point lay clip.w from the eye.
+    if (abs(mean.g * Qx_clipRange.y - clip.w) > kHistoryTolerance * clip.w) return vec4(0.0);
+    return mean;
+}
+
+// Adds this frame's visibility into the mean: every frame weighs alike
+// until the mean holds its most frames, then the newest weighs as one of
+// them.
+void Write(float visibility, float distance) {
+    vec4 previous = PreviousMean(gl_FragCoord.xy * Qx_pixelSize, distance);
+    float frames = clamp(previous.a, 0.0, max(temporalFrame.z - 1.0, 0.0));
+    float mean = (previous.r * frames + visibility) / (frames + 1.0);
+    gl_FragData[0] = Output(mean, distance);
+    gl_FragData[1] = vec4(mean, distance / Qx_clipRange.y, 0.0, frames + 1.0);
+}
+
+#else
+
+void Write(float visibility, float distance) {
+    gl_FragColor = Output(visibility, distance);
+}
+
+#endif
 
 // Where the i-th sample along `direction` lies; steps grow quadratically:
 // contacts need the near detail.
@@ -160,7 +219,7 @@ struct Slice {
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
     if (IsSky(uv)) {
-        gl_FragColor = Output(1.0, Qx_clipRange.y);
+        Write(1.0, Qx_clipRange.y);
         return;
     }
     vec3 position = ViewPosition(uv);
@@ -170,7 +229,7 @@ void main() {
     // The radius on screen, in pixels (they are square, so one figure).
     float radiusPixels = 0.5 * kRadius * Qx_projectionMatrix[1][1] / -position.z / Qx_pixelSize.y;
     if (radiusPixels < kMinStepPixels) {
-        gl_FragColor = Output(1.0, -position.z);
+        Write(1.0, -position.z);
         return;
     }
     radiusPixels = min(radiusPixels, kMaxRadiusPixels);
@@ -197,6 +256,13 @@ void main() {
     // Each pixel of the block takes its own share of the falloff's range,
     // which the blur then averages.
     float fade = (order + 0.5) / blockSize;
+#ifdef QX_TEMPORAL
+    // Over frames each pixel turns through all the directions and shares,
+    // and its mean averages them.
+    rotation += temporalFrame.x * kPi / float(kSlices);
+    jitter = fract(jitter + temporalFrame.y);
+    fade = fract(fade + temporalFrame.y);
+#endif
 
     float open = 0.0;
     float total = 0.0;
@@ -234,5 +300,5 @@ void main() {
         total += projectedLength * whole;
     }
     float visibility = total > 1e-4 ? clamp(open / total, 0.0, 1.0) : 1.0;
-    gl_FragColor = Output(visibility, -position.z);
+    Write(visibility, -position.z);
 }

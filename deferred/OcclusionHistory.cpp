@@ -1,0 +1,59 @@
+#include "deferred/OcclusionHistory.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "render/IGraphics.h"
+
+namespace Qx {
+namespace {
+
+bool Same(const Matrix44& a, const Matrix44& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+}  // namespace
+
+void OcclusionHistory::NoteGeometry(std::uint64_t fingerprint) { mGeometry = fingerprint; }
+
+bool OcclusionHistory::Begin(IGraphics& graphics, const Vector2i& size) {
+    const Matrix44& view = graphics.GetViewMatrix();
+    const Matrix44& projection = graphics.GetProjectionMatrix();
+    // A new size leaves the histories' texels undefined; a changed scene
+    // leaves means that reprojection cannot tell from right ones (the floor
+    // where an object stood has the same distance as before).
+    if (size != mSize || mGeometry != mLastGeometry) mReset = true;
+    const bool still = !mReset && mValid && Same(view, mView) && Same(projection, mProjection);
+    mStillFrames = still ? mStillFrames + 1 : 0;
+    if (still && mHoldsResult && mStillFrames >= kFrames) return false;
+
+    // This frame's view space to world, then into the last frame's clip space.
+    mReprojection = Matrix44::Product(mViewProjection, graphics.GetInverseViewMatrix());
+    if (mReset) mValid = false;
+    mReset = false;
+    mView = view;
+    mProjection = projection;
+    mViewProjection = Matrix44::Product(projection, view);
+    mSize = size;
+    mLastGeometry = mGeometry;
+    return true;
+}
+
+void OcclusionHistory::End() {
+    mValid = true;
+    mHoldsResult = true;
+    mWriteA = !mWriteA;
+    ++mFrame;
+}
+
+// Successive frames step through the additive recurrence of the plastic
+// number in two dimensions: the turns and shifts of any run of frames spread
+// evenly over their ranges, with no pair of frames alike.
+void OcclusionHistory::GetFrame(float (&values)[4]) const {
+    const double turn = std::fmod(0.5 + double(mFrame) * 0.7548776662466927, 1.0);
+    const double shift = std::fmod(0.5 + double(mFrame) * 0.5698402909980532, 1.0);
+    values[0] = float(turn);
+    values[1] = float(shift);
+    values[2] = mValid ? float(kFrames) : 0.0f;
+    values[3] = 0.0f;
+}
+
+}  // namespace Qx

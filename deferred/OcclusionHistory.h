@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "deferred/FrameTargets.h"
+#include "foundation/Matrix44.h"
+#include "foundation/Types.h"
+#include "foundation/Vector2i.h"
+
+namespace Qx {
+
+class IGraphics;
+
+// What the high-quality occlusion keeps from frame to frame. Each frame's
+// search turns its slice directions and shifts its steps, and is added into
+// a running mean per pixel (Deferred/SSAO - Temporal). The mean of the last
+// frame is found again by reprojection: this frame's surface point is
+// carried into the last frame's view, and its mean counts only where the
+// distance stored there matches, so a surface the camera just uncovered
+// starts over instead of taking what stood in front of it.
+//
+// Once the camera, the window and the scene have stayed the same for as
+// many frames as a mean holds, every pixel holds its full mean and a new
+// search would change nothing worth its cost: the last result is used as it
+// is until something moves. The scene counts as the same while the
+// geometry pass draws the same things in the same places (the graphics'
+// draw fingerprint); a reload of what they are drawn with calls Reset.
+class OcclusionHistory {
+public:
+    // How many frames a pixel's mean holds at most: sixteen slice
+    // directions per pixel and sixteen positions of the steps.
+    static constexpr uint kFrames = 16;
+
+    // The next frame starts every mean over.
+    void Reset() { mReset = true; }
+    // The geometry pass's draw fingerprint of this frame.
+    void NoteGeometry(std::uint64_t fingerprint);
+    // Starts a frame's accumulation with the camera the graphics has now
+    // and the size of the targets; returns false when the last result still
+    // holds and nothing needs drawing.
+    bool Begin(IGraphics& graphics, const Vector2i& size);
+    // The frame's search was drawn: the histories swap roles.
+    void End();
+    // When another pass drew over the light map the mean is written beside,
+    // the last result is gone (the means themselves are kept).
+    void ForgetResult() { mHoldsResult = false; }
+
+    // The target the frame draws into and the history it reads.
+    FrameTarget GetTarget() const { return mWriteA ? FrameTarget::TemporalA : FrameTarget::TemporalB; }
+    FrameTexture GetPrevious() const { return mWriteA ? FrameTexture::HistoryB : FrameTexture::HistoryA; }
+
+    // The uniforms of the accumulating search: the matrix from this frame's
+    // view space to the last frame's clip space, and the frame's turn of
+    // the directions (x), shift of the steps (y) and the most frames a mean
+    // may count (z; 0 when the history holds nothing to use).
+    const Matrix44& GetReprojection() const { return mReprojection; }
+    void GetFrame(float (&values)[4]) const;
+
+    // Frames drawn in a row with nothing changed, for tests and tools.
+    uint GetStillFrames() const { return mStillFrames; }
+
+private:
+    Matrix44 mView;
+    Matrix44 mProjection;
+    Matrix44 mViewProjection;
+    Matrix44 mReprojection;
+    Vector2i mSize;
+    std::uint64_t mGeometry = 0;
+    std::uint64_t mLastGeometry = 0;
+    uint mFrame = 0;
+    uint mStillFrames = 0;
+    bool mValid = false;
+    bool mReset = true;
+    bool mHoldsResult = false;
+    bool mWriteA = true;
+};
+
+}  // namespace Qx
