@@ -111,7 +111,12 @@ bool TestApp::RunFrame() {
 
 bool TestApp::StartFrame() {
     // Before the update, so the UI lays out a panel the reload raised.
-    mReload->Update();
+    const uint reloads = mReload->GetReloadCount();
+    // A reloaded shader, texture or model can change what the geometry
+    // buffers hold without changing what is drawn where: the occlusion's
+    // means over frames start over.
+    if (mReload->Update() > 0 || mReload->GetReloadCount() != reloads)
+        mPipeline.GetAmbientOcclusion().GetHistory().Reset();
     if (!mCore->Update()) return false;
     mCore->BeginFrame();
     return true;

@@ -122,6 +122,11 @@ void Camera::ApplyMove(const Vector3f& delta) {
     mRelativePosition += delta;
 }
 
+void Camera::Turn(const Vector2f& angles) {
+    ApplyRotation(angles);
+    mIsDirty = mIsDirty || mIsMoving;
+}
+
 // Yaw turns about the parent's up axis, pitch about the camera's own right
 // axis as it stands after the yaw.
 void Camera::ApplyRotation(const Vector2f& delta) {

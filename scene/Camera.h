@@ -29,6 +29,10 @@ public:
     // Input: each call adds to a velocity, in units per millisecond.
     // Yaw (x) and pitch (y) in radians.
     void Rotate(const Vector2f& velocity);
+    // Turns the camera about its pivot at once, yaw (x) and pitch (y) in
+    // radians, as a drag between two frames does: for tools that move the
+    // camera by fixed steps.
+    void Turn(const Vector2f& angles);
     // Changes the distance to the pivot; positive backs away from it.
     void Dolly(float velocity);
     // Along the camera's own right, forward and up axes.

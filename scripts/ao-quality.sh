@@ -108,4 +108,4 @@ awk '
     printf "%-12s %-9s %7s %9s %9s %9s %10s %11s %8s\n", $2, $3, $4, $5, $6, $7, $8, $9, $10
   }' "$rows"
 echo
-echo "Pictures: $output/<pose>.png (reference | low | high | high-orig | horizon | baseline, error maps below)"
+echo "Pictures: $output/<pose>.png (reference | low | high | high-orig | horizon | high-moving | baseline, error maps below)"

@@ -137,6 +137,10 @@ uint DeferredBench::Frame(bool highQuality) {
     return mPipeline.DrawDeferred(*mCore, mGraphics.GetTechnique("Deferred"), highQuality);
 }
 
+Scene::IObject* DeferredBench::Find(const char* name) {
+    return mCore->GetRoot()->FindObject(String("%s", name));
+}
+
 uint DeferredBench::Frame(bool highQuality, const Vector2i& size) {
     mGraphics.SetViewport(size);
     return Frame(highQuality);

@@ -62,6 +62,8 @@ public:
     void Read(const std::string& text, std::initializer_list<const char*> lights = {});
     uint Frame(bool highQuality);
     uint Frame(bool highQuality, const Vector2i& size);
+    // An object of the scene by name, to move it between frames.
+    Scene::IObject* Find(const char* name);
 
     Qx::Test::GLRecorder mDevice;
     RecordingEngine mGraphics;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "render/IRenderTarget.h"
+#include "scene/Camera.h"
+#include "scene/Placeable.h"
 #include "tests/app/DeferredBench.h"
 
 namespace Qx {
@@ -57,7 +59,9 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
 // and final, 7-8 the high quality's light map and blur, 11-12 its half-size
 // light map and blur. The fast settings search and blur once at half size,
 // then bring the result up into the full-size light map the lights read;
-// the original ones search at full size and blur four times.
+// the original ones search at full size and blur four times. The fast
+// search adds into the means kept over frames: it draws into 13 (the
+// half-size light map with the first history beside it).
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
     const Events fullBlurPair = {"target 8", "shader Blur/depthH", "draw quad",
                                  "target 7", "shader Blur/depthV", "draw quad"};
@@ -68,7 +72,7 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
         Events occlusion;
     } cases[] = {
         {DeferredPipeline::Settings::Fast,
-         {"target 11", "shader Deferred/SSAO - Depth", "draw quad",
+         {"target 13", "shader Deferred/SSAO - Temporal", "draw quad",
           "target 12", "shader Blur/depthH", "draw quad",
           "target 11", "shader Blur/depthV", "draw quad",
           "target 7", "shader Blur/upsample", "draw quad"}},
@@ -90,20 +94,25 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
 }
 
 // The high-quality mode's occlusion program follows the choice a document
-// makes ("Occlusion = Horizon" or "Classic"); the masks are the default.
+// makes ("Occlusion = Horizon" or "Classic"); the masks are the default,
+// accumulated over frames with the fast settings.
 TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
     using HighOcclusion = DeferredPipeline::HighOcclusion;
+    using Settings = DeferredPipeline::Settings;
     const struct {
         HighOcclusion method;
+        Settings settings;
         const char* program;
     } cases[] = {
-        {HighOcclusion::Bitmask, "shader Deferred/SSAO - Depth"},
-        {HighOcclusion::Horizon, "shader Deferred/SSAO - Horizon"},
-        {HighOcclusion::Classic, "shader Deferred/SSAO - Classic"},
+        {HighOcclusion::Bitmask, Settings::Fast, "shader Deferred/SSAO - Temporal"},
+        {HighOcclusion::Bitmask, Settings::Original, "shader Deferred/SSAO - Depth"},
+        {HighOcclusion::Horizon, Settings::Fast, "shader Deferred/SSAO - Horizon"},
+        {HighOcclusion::Classic, Settings::Fast, "shader Deferred/SSAO - Classic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.UseSettings(c.settings);
         bench.Read(CubeScene(DirectionalLights(1)));
         bench.mPipeline.SetHighOcclusion(c.method);
         bench.Frame(true);
@@ -240,9 +249,62 @@ TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
     bench.Read(CubeScene(""));
     bench.Frame(true);
     const FrameTargets& targets = bench.mPipeline.GetTargets();
-    for (FrameTarget target : {FrameTarget::HalfLightMap, FrameTarget::HalfBlur})
+    for (FrameTarget target : {FrameTarget::HalfLightMap, FrameTarget::HalfBlur,
+                               FrameTarget::TemporalA, FrameTarget::TemporalB})
         EXPECT_EQ(targets.Get(target)->GetSize(), Vector2i(511, 383));
     EXPECT_EQ(targets.Get(FrameTarget::HighLightMap)->GetSize(), Vector2i(1023, 767));
+}
+
+// With the fast settings a still camera on a still scene stops searching
+// once the means are full: the frame then only brings the last result up to
+// size. Moving an object, turning the camera, resizing the window or a
+// reset (what a reload does) each start the searching again.
+TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
+    const auto searches = [](DeferredBench& bench) {
+        int count = 0;
+        for (const std::string& event : bench.mGraphics.Events({"shader"}))
+            count += event == "shader Deferred/SSAO - Temporal" || event == "shader Blur/depthH";
+        return count;
+    };
+    // Frames until the search stops, at most a few more than a mean holds.
+    const auto framesUntilStill = [&searches](DeferredBench& bench) {
+        for (int frame = 1; frame <= int(OcclusionHistory::kFrames) + 4; ++frame) {
+            bench.Frame(true);
+            if (searches(bench) == 0) return frame;
+            EXPECT_EQ(searches(bench), 2);
+        }
+        return -1;
+    };
+    const struct {
+        const char* change;
+        std::function<void(DeferredBench&)> make;
+    } cases[] = {
+        {"object moved",
+         [](DeferredBench& bench) {
+             dynamic_cast<Scene::Placeable&>(*bench.Find("Cube")).SetRelativePosition(Vector3f(0.5f, 0.0f, 0.0f));
+         }},
+        {"camera turned",
+         [](DeferredBench& bench) {
+             dynamic_cast<Scene::Camera&>(*bench.Find("Default Camera")).Turn(Vector2f(0.01f, 0.0f));
+         }},
+        {"window resized", [](DeferredBench& bench) { bench.Frame(true, Vector2i(170, 120)); }},
+        {"history reset",
+         [](DeferredBench& bench) {
+             bench.mPipeline.GetAmbientOcclusion().GetHistory().Reset();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.Read(CubeScene(DirectionalLights(1)));
+        EXPECT_EQ(framesUntilStill(bench), int(OcclusionHistory::kFrames) + 1);
+        bench.Frame(true);
+        EXPECT_EQ(searches(bench), 0);
+        // The result is still brought up to size for the lights.
+        EXPECT_EQ(bench.mGraphics.Events({"shader Blur/upsample"}).size(), 1u);
+        c.make(bench);
+        EXPECT_GT(framesUntilStill(bench), 1);
+    }
 }
 
 // The first frame makes every target of the frame, the classic baseline's
@@ -254,7 +316,7 @@ TEST(DeferredPipeline, SwitchingQualityKeepsEveryResource) {
     bench.Frame(false);
     bench.Frame(true);
     const std::vector<IRenderTarget*> targets = bench.mGraphics.mTargets;
-    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u);
+    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u + 2u);
     for (bool high : {false, true, false, true}) bench.Frame(high);
     EXPECT_EQ(bench.mGraphics.mTargets, targets);
     int offsetUploads = 0;

@@ -23,13 +23,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // A plane of floor tiles, a block from the model file on it and a lamp
-// above; the high-quality mode draws it with the deferred shaders.
+// above; the high-quality mode draws it with the deferred shaders, with the
+// original frame settings: each frame's occlusion is its own, so an
+// unchanged scene gives the same picture every frame (the means the fast
+// settings keep over frames change it until they are full).
 const char* const kDocumentStart = R"(Window
 {
     Title = Qx Live Reload Test
     Position = 0 0
     Size = 320 240
 }
+
+Frame Settings = Original
 
 Graphics
 {

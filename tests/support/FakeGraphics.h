@@ -109,6 +109,8 @@ public:
     void SetActiveTangentArray(const Vector3f*, uint) override {}
     void SetActiveTangentArray(const IVBO*, uint, uint) override {}
 
+    std::uint64_t GetDrawFingerprint() const override { return 0; }
+    void ResetDrawFingerprint() override {}
     uint DrawVertices(Primitive, uint) override { return 0; }
     uint DrawIndices(const ushort*, Primitive, uint) override { return 0; }
     uint DrawIndices(const IVBO*, Primitive, uint) override { return 0; }

@@ -28,6 +28,7 @@
 #include "import/AssimpModelLoader.h"
 #include "platform/Display.h"
 #include "platform/IWindow.h"
+#include "scene/Camera.h"
 #include "scene/Core.h"
 #include "tools/capture/BackBuffer.h"
 #include "tools/capture/CaptureOptions.h"
@@ -265,6 +266,8 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     // the UI sees it first.
     if (mOptions.mMoveMouse && mResult.mTimes.GetCount() == 1)
         mApp.GetCore()->OnMouseMove(mOptions.mMouse, mOptions.mMouse);
+    if (mOptions.mOrbitDegrees != 0.0f && mApp.GetCamera())
+        mApp.GetCamera()->Turn(Vector2f(mOptions.mOrbitDegrees * 3.14159265f / 180.0f, 0.0f));
     mResult.mTriangles = mApp.RenderFrame();
     mResult.mCalls = OpenGL::DeviceCallCounter::Take();
     Clock::time_point rendered = Clock::now();

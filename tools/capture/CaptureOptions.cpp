@@ -98,6 +98,10 @@ void CaptureOptions::Describe(CLI::App& app) {
            "move the mouse there at the second frame (hover, tooltips)")
         ->type_name("X,Y")
         ->check(Position(0, kMaxSide));
+    app.add_option("--orbit", mOrbitDegrees,
+                   "turn the camera about its pivot by DEGREES before every frame, -10 to 10 (default 0: still)")
+        ->type_name("DEGREES")
+        ->check(CLI::Range(-10.0f, 10.0f));
 }
 
 std::string CaptureOptions::GetUsage() {

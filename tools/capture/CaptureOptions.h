@@ -51,6 +51,9 @@ struct CaptureOptions {
     // fades in from the first), to show what hovering there shows.
     bool mMoveMouse = false;
     Vector2i mMouse;
+    // Degrees the camera turns about its pivot before every frame: a camera
+    // in motion, for measuring what the still camera's frames reuse.
+    float mOrbitDegrees = 0.0f;
     // Saved files are applied between frames (the live reload), unless off.
     bool mLiveReload = true;
     bool mHelp = false;

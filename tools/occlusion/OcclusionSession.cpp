@@ -205,29 +205,19 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
     return true;
 }
 
-// The camera turns about the vertical axis through the point it orbits (the
-// camera's dolly distance ahead), a degree a frame, as a mouse drag turns
-// it, and the last frame is the pose's.
+// The camera turns about the point it orbits, a degree a frame, as a mouse
+// drag turns it, and the last frame is the pose's.
 bool OcclusionSession::RunMoving(const Pose& pose, MethodResult& result, std::string& error) {
     constexpr int kFrames = 16;
-    constexpr float kDegreesPerFrame = 1.0f;
+    constexpr float kRadiansPerFrame = 3.14159265f / 180.0f;
     IGraphics& graphics = *mApp.GetCore()->GetGraphics();
     DeferredPipeline& pipeline = mApp.GetPipeline();
     pipeline.GetAmbientOcclusion().GetHistory().Reset();
-    Scene::Camera* camera = mApp.GetCamera();
-    const float distance = camera->GetDolly().y;
-    const Vector3f toPivot = pose.mRotation * Vector3f(0.0f, distance, 0.0f);
-    const Vector3f pivot = pose.mPosition + toPivot;
     FrameTimes times;
     result.mMethod = Method::HighMoving;
     for (int frame = kFrames; frame >= 0; --frame) {
-        Quaternion turn;
-        turn.SetFromAxisAngle(Vector3f(0.0f, 0.0f, 1.0f),
-                              float(frame) * kDegreesPerFrame * 3.14159265f / 180.0f);
-        camera->SetRelativePosition(pivot - turn * toPivot);
-        Quaternion rotation = turn * pose.mRotation;
-        rotation.Normalize();
-        camera->SetRelativeRotation(rotation);
+        PlaceCamera(pose, error);
+        mApp.GetCamera()->Turn(Vector2f(-float(frame) * kRadiansPerFrame, 0.0f));
         AdvanceEngineClock();
         if (!mApp.StartFrame()) {
             error = "the window was closed";
