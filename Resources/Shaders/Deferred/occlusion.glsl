@@ -161,7 +161,9 @@ vec4 PreviousMean(vec2 uv, float distance) {
 void Write(float visibility, float distance) {
     vec4 previous = PreviousMean(gl_FragCoord.xy * Qx_pixelSize, distance);
     float frames = clamp(previous.a, 0.0, max(temporalFrame.z - 1.0, 0.0));
-    float mean = (previous.r * frames + visibility) / (frames + 1.0);
+    // Written as a step from the old mean, so equal values stay exactly
+    // equal (an open floor stays exactly 1).
+    float mean = mix(previous.r, visibility, 1.0 / (frames + 1.0));
     gl_FragData[0] = Output(mean, distance);
     gl_FragData[1] = vec4(mean, distance / Qx_clipRange.y, 0.0, frames + 1.0);
 }
@@ -200,6 +202,7 @@ float Falloff(float reach) {
 struct Slice {
     vec3 position;
     vec3 view;
+    vec3 normal;
     vec2 pixel;
     vec2 step;
     float radiusSteps;
@@ -291,8 +294,8 @@ void main() {
         float sinN = sin(n);
         float cosN = cos(n);
 
-        Slice s = Slice(position, view, gl_FragCoord.xy, step, radiusSteps, jitter, fade, n, sinN,
-                        cosN);
+        Slice s = Slice(position, view, normal, gl_FragCoord.xy, step, radiusSteps, jitter, fade, n,
+                        sinN, cosN);
         // The open plane's share of this slice: the cosine-weighted arc
         // from n - pi/2 to n + pi/2.
         float whole = cosN + n * sinN;
