@@ -4,7 +4,11 @@
 # commit e1ca823, built from a git worktree inside the build folder:
 # - the demonstration's frame time in its three modes, old and new
 #   captures alternating, QX_BENCH_ROUNDS rounds (3) of QX_BENCH_FRAMES
-#   frames (13): the median of the rounds' medians and their spread;
+#   frames (40): the median of the rounds' medians and their spread. The
+#   camera is still, as the demonstration's mostly is: the new high quality
+#   fills its means over frames in the first 16 and then reuses them, so the
+#   median of 40 is that steady frame. The new mode 2 is also measured with
+#   the camera orbiting a degree a frame (--orbit 1), searching every frame;
 # - each pass's share of the mode 1 and 2 frames from the GPU timestamps
 #   (one more capture of each per round, again alternating);
 # - the goal's ratios: new mode 2 / old mode 0, new mode 1 / old mode 0 and
@@ -37,7 +41,7 @@ fi
 )
 
 size="${QX_BENCH_SIZE:-1024x768}"
-frames="${QX_BENCH_FRAMES:-13}"
+frames="${QX_BENCH_FRAMES:-40}"
 rounds="${QX_BENCH_ROUNDS:-3}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -100,11 +104,13 @@ for round in $(seq 1 "$rounds"); do
   for mode in 0 1 2; do
     for build in old new; do capture "$build" "mode$mode-$round" Resources/SSAO.txt "$mode"; done
   done
+  capture new "orbit2-$round" Resources/SSAO.txt 2 --orbit 1
   for mode in 1 2; do
     for build in old new; do
       capture "$build" "passes$mode-$round" Resources/SSAO.txt "$mode" --pass-times
     done
   done
+  capture new "passesorbit-$round" Resources/SSAO.txt 2 --pass-times --orbit 1
 done
 
 echo "=== The demonstration at $size: frame time, median of $rounds rounds of $frames frames (spread) ==="
@@ -115,6 +121,8 @@ for mode in 0 1 2; do
       "$(for f in "$out/$build-mode$mode-"*.txt; do frame_time "$f"; done | spread)"
   done
 done
+printf 'mode 2 new, camera orbiting: %s\n' \
+  "$(for f in "$out/new-orbit2-"*.txt; do frame_time "$f"; done | spread)"
 echo
 for mode in 1 2; do
   for build in old new; do
@@ -122,22 +130,27 @@ for mode in 1 2; do
     pass_shares "$build" "$mode"
   done
 done
+echo "=== Pass times, mode 2, new, camera orbiting (GPU, median of $rounds rounds) ==="
+pass_shares new orbit
 echo
 
 times_of() { for f in "$out/$1-mode$2-"*.txt; do frame_time "$f"; done | median; }
 old0=$(times_of old 0)
 new1=$(times_of new 1)
 new2=$(times_of new 2)
+orbit2=$(for f in "$out/new-orbit2-"*.txt; do frame_time "$f"; done | median)
 # The occlusion's passes: whatever the frame names occlusion, blur or upsample.
-occlusion_share() {  # occlusion_share <old|new>
-  for f in "$out/$1-passes2-"*.txt; do
+occlusion_share() {  # occlusion_share <old|new> [orbit]
+  for f in "$out/$1-passes${2:-2}-"*.txt; do
     ratio "$(gpu "$f" "occlusion,blur,upsample")" "$(gpu "$f" sum)"; echo
   done | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 echo "=== Goals ==="
 echo "new mode 2 / old mode 0:                     $(ratio "$new2" "$old0") (goal <= 1.0)"
+echo "  orbiting camera:                           $(ratio "$orbit2" "$old0")"
 echo "new mode 1 / old mode 0:                     $(ratio "$new1" "$old0") (goal <= 0.8)"
 echo "occlusion passes' share of new mode 2 (GPU): $(occlusion_share new) (goal <= 0.25; old $(occlusion_share old))"
+echo "  orbiting camera:                           $(occlusion_share new orbit)"
 
 [ "${QX_BENCH_LIGHTS:-1}" = 0 ] && exit 0
 capture new spheres bench/scenes/PointLights.txt 2 --resources Resources --point-lights spheres --pass-times

@@ -31,6 +31,7 @@ void PassTimer::StopTiming() {
     mTiming = false;
     mFrameNumber = 0;
     mLateFrames = 0;
+    mCollectedFrames = 0;
     mPasses.clear();
     mOpenStamps.clear();
 }
@@ -139,8 +140,15 @@ void PassTimer::Collect(Frame& frame, bool wait) {
     }
     for (const Sum& sum : sums) {
         Pass& pass = FindPass(sum.mName);
+        pass.mMilliseconds.resize(mCollectedFrames, 0.0);
+        pass.mWallMilliseconds.resize(mCollectedFrames, 0.0);
         pass.mMilliseconds.push_back(sum.mDevice);
         pass.mWallMilliseconds.push_back(sum.mWall);
+    }
+    ++mCollectedFrames;
+    for (Pass& pass : mPasses) {
+        pass.mMilliseconds.resize(mCollectedFrames, 0.0);
+        pass.mWallMilliseconds.resize(mCollectedFrames, 0.0);
     }
     frame.mStamps.clear();
 }

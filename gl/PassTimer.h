@@ -22,8 +22,9 @@ public:
 
     struct Pass {
         std::string mName;
-        // One value per measured frame that drew the pass: its time summed
-        // over the frame, in milliseconds, as the device's timestamps tell.
+        // One value per measured frame: the pass's time summed over the
+        // frame, in milliseconds, as the device's timestamps tell; 0 in a
+        // frame that did not draw it (a result reused from the last frame).
         std::vector<double> mMilliseconds;
         // The same from the clock of the thread that drew it, the device's
         // work included: a software rasterizer transforms vertices on the
@@ -83,6 +84,8 @@ private:
     uint mSkippedFrames = 0;
     uint mFrameNumber = 0;
     uint mLateFrames = 0;
+    // Frames whose passes were collected since timing started.
+    size_t mCollectedFrames = 0;
     Frame mFrames[kFramesInFlight];
     std::vector<Pass> mPasses;
     // Stamps of the current frame whose pass has not ended yet.

@@ -74,6 +74,18 @@ TEST_F(PassTimerTest, APassDrawnTwiceInAFrameCountsOnceWithItsSum) {
     EXPECT_EQ(Times("present"), std::vector<double>{4.0});
 }
 
+// A frame that reuses a result instead of drawing its pass counts 0 for
+// it, so a pass's median is that of the frames measured.
+TEST_F(PassTimerTest, APassAFrameDidNotDrawCountsZeroThere) {
+    Frame(mDevice, {{"geometry", 5}, {"occlusion", 2}});
+    Frame(mDevice, {{"geometry", 6}});
+    Frame(mDevice, {{"geometry", 7}, {"upsample", 1}});
+    PassTimer::Get().CollectRemaining();
+    EXPECT_EQ(Times("geometry"), (std::vector<double>{5.0, 6.0, 7.0}));
+    EXPECT_EQ(Times("occlusion"), (std::vector<double>{2.0, 0.0, 0.0}));
+    EXPECT_EQ(Times("upsample"), (std::vector<double>{0.0, 0.0, 1.0}));
+}
+
 TEST_F(PassTimerTest, TheFirstFramesAreLeftOut) {
     PassTimer::Get().StartTiming(2);
     for (int milliseconds : {9, 8, 3, 4}) Frame(mDevice, {{"geometry", milliseconds}});
