@@ -116,7 +116,7 @@ bool TestApp::StartFrame() {
     // buffers hold without changing what is drawn where: the occlusion's
     // means over frames start over.
     if (mReload->Update() > 0 || mReload->GetReloadCount() != reloads)
-        mPipeline.GetAmbientOcclusion().GetHistory().Reset();
+        mPipeline.GetAmbientOcclusion().ForgetFrames();
     if (!mCore->Update()) return false;
     mCore->BeginFrame();
     return true;

@@ -52,7 +52,8 @@ void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     mGraphics = &graphics;
     for (BlurredLightMap* map : {&mLow, &mHigh, &mHalf}) map->mBlurH = map->mBlurV = nullptr;
     mUpsample = mAccumulatingOcclusion = nullptr;
-    mHistory.Reset();
+    mFramesOnTargets = 0;
+    ForgetFrames();
     mEncodeDepth = mLowOcclusion = mHighOcclusion = mHorizonOcclusion = nullptr;
     mClassicOcclusion = mClassicBlur = nullptr;
     mRandomOffsets = nullptr;
@@ -69,9 +70,30 @@ void AmbientOcclusion::BeginPasses(IGraphics& graphics) {
     mCommon.Apply(graphics);
 }
 
+void AmbientOcclusion::NoteGeometry(std::uint64_t fingerprint) {
+    mGeometry = fingerprint;
+    if (mTargets.GetGeneration() != mTargetsSeen) {
+        mTargetsSeen = mTargets.GetGeneration();
+        mFramesOnTargets = 1;
+    } else if (mFramesOnTargets < 2) {
+        ++mFramesOnTargets;
+    }
+}
+
+void AmbientOcclusion::ForgetFrames() {
+    mHistory.Reset();
+    mLowHolds = false;
+}
+
 const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITexture* depth,
                                               const ITexture* normal, uint iterations) {
     BeginPasses(graphics);
+    const FrameSignature frame = FrameSignature::Of(graphics, mGeometry);
+    if (mLowHolds && frame == mLowFrame && iterations == mLowIterations)
+        return mTargets.GetTexture(mLow.mLightMap);
+    mLowFrame = frame;
+    mLowIterations = iterations;
+    mLowHolds = mFramesOnTargets >= 2;
     ITexture* linearDepth = mTargets.GetTexture(FrameTexture::LinearDepth);
     {
         OpenGL::PassScope pass("linear depth");
@@ -113,7 +135,8 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
 void AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* depth,
                                        const ITexture* normal, uint iterations) {
     if (iterations != mAccumulatedIterations) mHistory.ForgetResult();
-    if (!mHistory.Begin(graphics, graphics.GetViewport())) return;
+    if (!mHistory.Begin(FrameSignature::Of(graphics, mGeometry), graphics.GetInverseViewMatrix()))
+        return;
     {
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(mHalf.mLightMap));
@@ -138,6 +161,7 @@ void AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* dept
             .Draw(graphics);
     }
     mHistory.End();
+    if (mFramesOnTargets < 2) mHistory.Reset();
     Blur(graphics, mHalf, depth, iterations);
     mAccumulatedIterations = iterations;
 }

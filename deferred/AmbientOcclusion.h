@@ -42,7 +42,17 @@ public:
     // Off unless set.
     void SetAccumulating(bool accumulate) { mAccumulating = accumulate; }
     bool IsAccumulating() const { return mAccumulating; }
-    OcclusionHistory& GetHistory() { return mHistory; }
+    const OcclusionHistory& GetHistory() const { return mHistory; }
+    // The geometry pass's draw fingerprint of this frame: with the camera
+    // it tells whether the geometry buffers changed since the last frame.
+    void NoteGeometry(std::uint64_t fingerprint);
+    // Forgets what was kept from earlier frames (the high quality's means,
+    // the low quality's last result): for reloads, which can change what
+    // the buffers hold without changing what is drawn where.
+    void ForgetFrames();
+    // Only the low quality's last result: the next low-quality draw draws
+    // (tools that time it).
+    void ForgetLowResult() { mLowHolds = false; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
     // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
@@ -99,6 +109,18 @@ private:
     bool mHighAtHalfSize = false;
     bool mAccumulating = false;
     OcclusionHistory mHistory;
+    std::uint64_t mGeometry = 0;
+    // The first frame on new or resized targets reads the depth buffer
+    // differently from every later one (the geometry it draws is the same),
+    // so nothing is kept from it: frames on the targets of generation
+    // mTargetsSeen, counted up to 2.
+    uint mFramesOnTargets = 0;
+    uint mTargetsSeen = 0;
+    // The low quality's result depends on the geometry buffers alone: a
+    // frame with the same signature and blur keeps the last one.
+    FrameSignature mLowFrame;
+    uint mLowIterations = 0;
+    bool mLowHolds = false;
     // Blur iterations of the result the history holds.
     uint mAccumulatedIterations = 0;
     const IShader* mAccumulatingOcclusion = nullptr;

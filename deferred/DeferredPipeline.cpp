@@ -133,7 +133,7 @@ uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
     graphics.Clear(true, true, true);
     graphics.ResetDrawFingerprint();
     const uint triangles = core.DrawScene(technique, false);
-    mOcclusion.GetHistory().NoteGeometry(graphics.GetDrawFingerprint());
+    mOcclusion.NoteGeometry(graphics.GetDrawFingerprint());
     return triangles;
 }
 

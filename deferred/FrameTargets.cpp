@@ -89,6 +89,7 @@ const char* FrameTargets::GetTextureName(FrameTexture texture) {
 
 void FrameTargets::Create(IGraphics& graphics) {
     mGraphics = &graphics;
+    ++mGeneration;
     for (uint i = 0; i < uint(FrameTarget::Count); ++i) {
         mTargets[i] = graphics.CreateRenderTarget();
         mAttached[i] = false;
@@ -124,7 +125,7 @@ void FrameTargets::Prepare(IGraphics& graphics) {
         const int divisor = kTargets[i].mDivisor;
         const Vector2i size(short(viewport.x / divisor), short(viewport.y / divisor));
         // Below the smallest size a target can have it keeps its last size.
-        if (mTargets[i]) mTargets[i]->SetSize(size);
+        if (mTargets[i] && mTargets[i]->GetSize() != size && mTargets[i]->SetSize(size)) ++mGeneration;
     }
 }
 

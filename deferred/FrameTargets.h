@@ -66,6 +66,9 @@ public:
 
     IRenderTarget* Get(FrameTarget target) const { return mTargets[uint(target)]; }
     ITexture* GetTexture(FrameTexture texture) const { return mTextures[uint(texture)]; }
+    // Counts up whenever the targets are made or resized: what a frame drew
+    // into targets made during it is not what later frames draw.
+    uint GetGeneration() const { return mGeneration; }
     // The name documents and tools know the texture by.
     static const char* GetTextureName(FrameTexture texture);
 
@@ -77,6 +80,7 @@ private:
     std::array<IRenderTarget*, uint(FrameTarget::Count)> mTargets{};
     std::array<ITexture*, uint(FrameTexture::Count)> mTextures{};
     std::array<bool, uint(FrameTarget::Count)> mAttached{};
+    uint mGeneration = 0;
 };
 
 }  // namespace Qx

@@ -1,39 +1,24 @@
 #include "deferred/OcclusionHistory.h"
 
 #include <cmath>
-#include <cstring>
-
-#include "render/IGraphics.h"
 
 namespace Qx {
-namespace {
 
-bool Same(const Matrix44& a, const Matrix44& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
-
-}  // namespace
-
-void OcclusionHistory::NoteGeometry(std::uint64_t fingerprint) { mGeometry = fingerprint; }
-
-bool OcclusionHistory::Begin(IGraphics& graphics, const Vector2i& size) {
-    const Matrix44& view = graphics.GetViewMatrix();
-    const Matrix44& projection = graphics.GetProjectionMatrix();
+bool OcclusionHistory::Begin(const FrameSignature& frame, const Matrix44& inverseView) {
     // A new size leaves the histories' texels undefined; a changed scene
     // leaves means that reprojection cannot tell from right ones (the floor
     // where an object stood has the same distance as before).
-    if (size != mSize || mGeometry != mLastGeometry) mReset = true;
-    const bool still = !mReset && mValid && Same(view, mView) && Same(projection, mProjection);
+    if (frame.mSize != mLast.mSize || frame.mGeometry != mLast.mGeometry) mReset = true;
+    const bool still = !mReset && mValid && frame.SameCamera(mLast);
     mStillFrames = still ? mStillFrames + 1 : 0;
     if (still && mHoldsResult && mStillFrames >= kFrames) return false;
 
     // This frame's view space to world, then into the last frame's clip space.
-    mReprojection = Matrix44::Product(mViewProjection, graphics.GetInverseViewMatrix());
+    mReprojection = Matrix44::Product(mViewProjection, inverseView);
     if (mReset) mValid = false;
     mReset = false;
-    mView = view;
-    mProjection = projection;
-    mViewProjection = Matrix44::Product(projection, view);
-    mSize = size;
-    mLastGeometry = mGeometry;
+    mViewProjection = Matrix44::Product(frame.mProjection, frame.mView);
+    mLast = frame;
     return true;
 }
 

@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
+#include "deferred/FrameSignature.h"
 #include "deferred/FrameTargets.h"
 #include "foundation/Matrix44.h"
 #include "foundation/Types.h"
-#include "foundation/Vector2i.h"
 
 namespace Qx {
-
-class IGraphics;
 
 // What the high-quality occlusion keeps from frame to frame. Each frame's
 // search turns its slice directions and shifts its steps, and is added into
@@ -22,9 +20,8 @@ class IGraphics;
 // Once the camera, the window and the scene have stayed the same for as
 // many frames as a mean holds, every pixel holds its full mean and a new
 // search would change nothing worth its cost: the last result is used as it
-// is until something moves. The scene counts as the same while the
-// geometry pass draws the same things in the same places (the graphics'
-// draw fingerprint); a reload of what they are drawn with calls Reset.
+// is until something moves (FrameSignature); a reload of what the scene is
+// drawn with calls Reset.
 class OcclusionHistory {
 public:
     // How many frames a pixel's mean holds at most: sixteen slice
@@ -33,12 +30,10 @@ public:
 
     // The next frame starts every mean over.
     void Reset() { mReset = true; }
-    // The geometry pass's draw fingerprint of this frame.
-    void NoteGeometry(std::uint64_t fingerprint);
-    // Starts a frame's accumulation with the camera the graphics has now
-    // and the size of the targets; returns false when the last result still
-    // holds and nothing needs drawing.
-    bool Begin(IGraphics& graphics, const Vector2i& size);
+    // Starts a frame's accumulation on the frame `frame`, with the matrix
+    // that takes its view space to world space; returns false when the last
+    // result still holds and nothing needs drawing.
+    bool Begin(const FrameSignature& frame, const Matrix44& inverseView);
     // The frame's search was drawn: the histories swap roles.
     void End();
     // When another pass drew over the light map the mean is written beside,
@@ -60,13 +55,9 @@ public:
     uint GetStillFrames() const { return mStillFrames; }
 
 private:
-    Matrix44 mView;
-    Matrix44 mProjection;
+    FrameSignature mLast;
     Matrix44 mViewProjection;
     Matrix44 mReprojection;
-    Vector2i mSize;
-    std::uint64_t mGeometry = 0;
-    std::uint64_t mLastGeometry = 0;
     uint mFrame = 0;
     uint mStillFrames = 0;
     bool mValid = false;

@@ -4,6 +4,7 @@
 #include "gl/BufferBindings.h"
 #include "gl/Controller.h"
 #include "gl/GLApi.h"
+#include "render/ITexture.h"
 
 // Buffer bindings, client arrays and the draw calls. An array is specified
 // again only when its buffer or pointer changes; stride and component count
@@ -259,6 +260,16 @@ void Controller::NoteDraw(const void* indices, Primitive primitive, uint count) 
     addPointer(mVertexArray.mSpecified.mPointer);
     addPointer(mActiveMaterial);
     addPointer(mActiveShader);
+    // A texture still loading is drawn as none: the same draw with it
+    // loaded draws something else.
+    for (uint i = 0; i < mTextureUnits.GetCount(); ++i) {
+        const TextureUnit& unit = mTextureUnits[i];
+        addPointer(unit.mTexture);
+        if (!unit.mTexture) continue;
+        add(unit.mTexture->IsValid());
+        add(unit.mTexture->GetTextureID());
+        add(std::uint64_t(unit.mTexture->GetSize().x) << 32 | std::uint32_t(unit.mTexture->GetSize().y));
+    }
     for (float element : mModel.m) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &element, sizeof bits);

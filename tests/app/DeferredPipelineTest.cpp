@@ -290,14 +290,18 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         {"window resized", [](DeferredBench& bench) { bench.Frame(true, Vector2i(170, 120)); }},
         {"history reset",
          [](DeferredBench& bench) {
-             bench.mPipeline.GetAmbientOcclusion().GetHistory().Reset();
+             bench.mPipeline.GetAmbientOcclusion().ForgetFrames();
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         DeferredBench bench(Vector2i(160, 120));
         bench.Read(CubeScene(DirectionalLights(1)));
-        EXPECT_EQ(framesUntilStill(bench), int(OcclusionHistory::kFrames) + 1);
+        // Nothing is kept from the first frames on new targets: the means
+        // start a frame or two later.
+        const int frames = framesUntilStill(bench);
+        EXPECT_GE(frames, int(OcclusionHistory::kFrames) + 1);
+        EXPECT_LE(frames, int(OcclusionHistory::kFrames) + 3);
         bench.Frame(true);
         EXPECT_EQ(searches(bench), 0);
         // The result is still brought up to size for the lights.

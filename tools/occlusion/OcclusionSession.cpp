@@ -73,6 +73,9 @@ const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline&
     // row is the state the sector masks and the fast settings replaced.
     if (method == Method::HighOriginal || method == Method::Horizon)
         pipeline.UseSettings(DeferredPipeline::Settings::Original);
+    // The low quality keeps its result while the frame stays the same: each
+    // run is timed drawing it.
+    if (method == Method::Low) pipeline.GetAmbientOcclusion().ForgetLowResult();
     const ITexture* lightMap = pipeline.DrawOcclusion(graphics, method != Method::Low);
     pipeline.UseSettings(settings);
     pipeline.SetHighOcclusion(chosen);
@@ -166,7 +169,7 @@ bool OcclusionSession::Measure(const Pose& pose, const std::vector<Method>& meth
     DeferredPipeline& pipeline = mApp.GetPipeline();
     // Each pose is measured from an empty history: what the last pose left
     // would reproject onto this one.
-    pipeline.GetAmbientOcclusion().GetHistory().Reset();
+    pipeline.GetAmbientOcclusion().ForgetFrames();
     // The normals view leaves the geometry buffers as the geometry pass
     // wrote them: the combine would draw the picture over the normals.
     pipeline.SetDebugView(DebugView::Normals);
@@ -212,7 +215,7 @@ bool OcclusionSession::RunMoving(const Pose& pose, MethodResult& result, std::st
     constexpr float kRadiansPerFrame = 3.14159265f / 180.0f;
     IGraphics& graphics = *mApp.GetCore()->GetGraphics();
     DeferredPipeline& pipeline = mApp.GetPipeline();
-    pipeline.GetAmbientOcclusion().GetHistory().Reset();
+    pipeline.GetAmbientOcclusion().ForgetFrames();
     FrameTimes times;
     result.mMethod = Method::HighMoving;
     for (int frame = kFrames; frame >= 0; --frame) {
