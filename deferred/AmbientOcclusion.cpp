@@ -89,7 +89,7 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
                                               const ITexture* normal, uint iterations) {
     BeginPasses(graphics);
     const FrameSignature frame = FrameSignature::Of(graphics, mGeometry);
-    if (mLowHolds && frame == mLowFrame && iterations == mLowIterations)
+    if (mKeepingFrames && mLowHolds && frame == mLowFrame && iterations == mLowIterations)
         return mTargets.GetTexture(mLow.mLightMap);
     mLowFrame = frame;
     mLowIterations = iterations;
@@ -123,7 +123,7 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
 
 const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITexture* depth,
                                                const ITexture* normal, uint iterations) {
-    if (!mHighAtHalfSize || !mAccumulating)
+    if (!mHighAtHalfSize || !mKeepingFrames)
         return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal,
                                  iterations);
     BeginPasses(graphics);

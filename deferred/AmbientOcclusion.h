@@ -37,11 +37,12 @@ public:
     // height (its light map stays full size either way). Off unless set.
     void SetHighAtHalfSize(bool half) { mHighAtHalfSize = half; }
     bool IsHighAtHalfSize() const { return mHighAtHalfSize; }
-    // Whether the high quality at half size adds each frame's search into
-    // means kept over frames (OcclusionHistory) instead of using it alone.
-    // Off unless set.
-    void SetAccumulating(bool accumulate) { mAccumulating = accumulate; }
-    bool IsAccumulating() const { return mAccumulating; }
+    // Whether results are kept from frame to frame: the high quality at
+    // half size adds each frame's search into means kept over frames
+    // (OcclusionHistory) instead of using it alone, and both qualities reuse
+    // their last result while the frame stays the same. Off unless set.
+    void SetKeepingFrames(bool keep) { mKeepingFrames = keep; }
+    bool IsKeepingFrames() const { return mKeepingFrames; }
     const OcclusionHistory& GetHistory() const { return mHistory; }
     // The geometry pass's draw fingerprint of this frame: with the camera
     // it tells whether the geometry buffers changed since the last frame.
@@ -107,7 +108,7 @@ private:
                           "Blur/depthV"};
     const IShader* mUpsample = nullptr;
     bool mHighAtHalfSize = false;
-    bool mAccumulating = false;
+    bool mKeepingFrames = false;
     OcclusionHistory mHistory;
     std::uint64_t mGeometry = 0;
     // The first frame on new or resized targets reads the depth buffer

@@ -85,7 +85,7 @@ void DeferredPipeline::UseSettings(Settings settings) {
     const bool fast = settings == Settings::Fast;
     mBlurIterations = fast ? 1 : 4;
     mOcclusion.SetHighAtHalfSize(fast);
-    mOcclusion.SetAccumulating(fast);
+    mOcclusion.SetKeepingFrames(fast);
 }
 
 void DeferredPipeline::UseGraphics(IGraphics& graphics) {
