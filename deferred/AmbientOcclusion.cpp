@@ -103,6 +103,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
             .Draw(graphics);
     }
     Blur(graphics, map, depth, iterations);
+    if (mHighAtHalfSize && !mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
     if (mHighAtHalfSize) Upsample(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }

@@ -36,6 +36,11 @@ public:
     // height (its light map stays full size either way). Off unless set.
     void SetHighAtHalfSize(bool half) { mHighAtHalfSize = half; }
     bool IsHighAtHalfSize() const { return mHighAtHalfSize; }
+    // Whether the half size ends with the upsample into the full-size light
+    // map (on unless set). Off, the search and blur stop at the half-size
+    // map and return it, for a pass that reads it with the upsample's
+    // weighting itself (the lit picture's light passes).
+    void SetUpsampleHalfSize(bool upsample) { mUpsampleHalfSize = upsample; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
     // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
@@ -86,6 +91,7 @@ private:
                           "Blur/depthV"};
     const IShader* mUpsample = nullptr;
     bool mHighAtHalfSize = false;
+    bool mUpsampleHalfSize = true;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;

@@ -68,6 +68,10 @@ const TargetRow kTargets[] = {
     // then brought up to full size in HighLightMap.
     {FrameTarget::HalfLightMap, 2, false, kOpen, 1, {{T::HalfLightMap, Format::RGB30A2}}},
     {FrameTarget::HalfBlur, 2, false, kOpen, 1, {{T::HalfBlur, Format::RGB30A2}}},
+    // The final view's lights write the lit picture straight into the light
+    // diffuse texture, which that view leaves unused; the normals they read
+    // cannot take it as the combined picture does.
+    {FrameTarget::Picture, 1, true, kBlack, 1, {{T::LightDiffuse, Format::RGB30A2}}},
 };
 static_assert(sizeof(kTargets) / sizeof(kTargets[0]) == uint(FrameTarget::Count),
               "every frame target has a row");

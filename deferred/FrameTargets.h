@@ -24,6 +24,7 @@ enum class FrameTarget : uint {
     ClassicLightMap,
     HalfLightMap,
     HalfBlur,
+    Picture,
     Count
 };
 
