@@ -122,7 +122,7 @@ uint DeferredPipeline::DrawPicture(IGraphics& graphics, bool highQuality,
                                     {"material diffuse", Texture(FrameTexture::MaterialDiffuse)}});
     Array<const ILight*> pointLights;
     Array<const ILight*> fullScreenLights;
-    SortLights(graphics, lights, pointLights, fullScreenLights);
+    SplitLights(graphics, lights, pointLights, fullScreenLights);
     uint triangles = mLights.DrawDirectionalLights(graphics, fullScreenLights, form);
     triangles += mLights.DrawPointLights(graphics, pointLights, form);
     return triangles + Present(graphics, Texture(FrameTexture::LightDiffuse));
@@ -210,14 +210,14 @@ uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
                                     {"occlusion", occlusion}});
     Array<const ILight*> pointLights;
     Array<const ILight*> fullScreenLights;
-    SortLights(graphics, lights, pointLights, fullScreenLights);
+    SplitLights(graphics, lights, pointLights, fullScreenLights);
     const uint triangles = mLights.DrawPointLights(graphics, pointLights);
     return triangles + mLights.DrawDirectionalLights(graphics, fullScreenLights);
 }
 
 // Point lights whose spheres would cover much of the screen are added in
 // the directional lights' full-screen passes instead.
-void DeferredPipeline::SortLights(IGraphics& graphics,
+void DeferredPipeline::SplitLights(IGraphics& graphics,
                                   const Array<Scene::IObject::LightEntry>& lights,
                                   Array<const ILight*>& pointLights,
                                   Array<const ILight*>& fullScreenLights) const {

@@ -51,8 +51,10 @@ public:
                     const Array<Scene::IObject::LightEntry>& lights);
 
     // The occlusion stage alone, on the depth and normals the last frame's
-    // geometry left: what the frame's lights read. For tools that time the
-    // occlusion and read its result between frames.
+    // geometry left, as a full-size map: what the frame's lights read (at
+    // half size, the map the upsample pass brings up with the same
+    // weighting the lights read the half-size one with). For tools that time
+    // the occlusion and read its result between frames.
     const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
 
     AmbientOcclusion& GetAmbientOcclusion() { return mOcclusion; }
@@ -96,7 +98,7 @@ private:
     const ITexture* DrawOcclusionMap(IGraphics& graphics, bool highQuality, bool fullSize);
     // The point lights that draw their spheres, and the lights of the
     // full-screen passes (directional ones and large point lights).
-    void SortLights(IGraphics& graphics, const Array<Scene::IObject::LightEntry>& lights,
+    void SplitLights(IGraphics& graphics, const Array<Scene::IObject::LightEntry>& lights,
                     Array<const ILight*>& pointLights,
                     Array<const ILight*>& fullScreenLights) const;
     uint Present(IGraphics& graphics, const ITexture* texture);

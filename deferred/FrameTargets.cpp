@@ -53,8 +53,9 @@ const TargetRow kTargets[] = {
       {T::MaterialSpecular, Format::RGBA}}},
     {FrameTarget::Lighting, 1, true, kBlack, 2,
      {{T::LightDiffuse, Format::RGB30A2}, {T::LightSpecular, Format::RGB30A2}}},
-    // Once the lights are done the normals are no longer needed: the
-    // combined picture takes their place.
+    // Once the lights are done the normals are no longer needed: a picture
+    // combined from the light textures (CombineLighting) or the stencil
+    // view takes their place.
     {FrameTarget::Final, 1, true, kBlack, 1, {{T::Normal, Format::RGB30A2}}},
     // The low quality works at a quarter of the window's width and height.
     {FrameTarget::LinearDepth, 4, false, kBlack, 1, {{T::LinearDepth, Format::RGBA}}},
