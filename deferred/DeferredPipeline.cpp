@@ -26,8 +26,9 @@ const PassState kOnlyCovered = [] {
     return state;
 }();
 
-// Light adds up in the light textures, on covered pixels only; the light
-// kinds set the depth test and culling their shapes need.
+// Light adds up in the light textures or the picture, on covered pixels
+// only (the picture's first full-screen pass sets its own states); the
+// light kinds set the depth test and culling their shapes need.
 const PassState kLights = [] {
     PassState state;
     state.mFog = false;
