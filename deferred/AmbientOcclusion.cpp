@@ -128,6 +128,7 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
                                  iterations);
     BeginPasses(graphics);
     DrawAccumulated(graphics, depth, normal, iterations);
+    if (!mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
     Upsample(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }
@@ -191,6 +192,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
             .Draw(graphics);
     }
     Blur(graphics, map, depth, iterations);
+    if (mHighAtHalfSize && !mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
     if (mHighAtHalfSize) Upsample(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }

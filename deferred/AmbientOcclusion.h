@@ -54,6 +54,11 @@ public:
     // Only the low quality's last result: the next low-quality draw draws
     // (tools that time it).
     void ForgetLowResult() { mLowHolds = false; }
+    // Whether the half size ends with the upsample into the full-size light
+    // map (on unless set). Off, the search and blur stop at the half-size
+    // map and return it, for a pass that reads it with the upsample's
+    // weighting itself (the lit picture's light passes).
+    void SetUpsampleHalfSize(bool upsample) { mUpsampleHalfSize = upsample; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
     // when `blur` is false). Returns the "Deferred - Lightmap Classic" texture.
@@ -125,6 +130,7 @@ private:
     // Blur iterations of the result the history holds.
     uint mAccumulatedIterations = 0;
     const IShader* mAccumulatingOcclusion = nullptr;
+    bool mUpsampleHalfSize = true;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;

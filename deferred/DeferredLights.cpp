@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "deferred/FullScreenPass.h"
 #include "foundation/Icosa.h"
 #include "foundation/Matrix44.h"
 #include "foundation/Vector3f.h"
@@ -10,6 +11,21 @@
 #include "render/ILight.h"
 
 namespace Qx {
+namespace {
+
+using Form = DeferredLights::Form;
+
+const char* const kPointShaderNames[] = {"Deferred/pointLightSSAO", "Deferred/pointLightPicture",
+                                         "Deferred/pointLightPictureHalf"};
+const char* const kDirectionalShaderNames[] = {"Deferred/directionalLightSSAO",
+                                               "Deferred/directionalLightPicture",
+                                               "Deferred/directionalLightPictureHalf"};
+static_assert(sizeof(kPointShaderNames) / sizeof(kPointShaderNames[0]) == uint(Form::Count) &&
+                  sizeof(kDirectionalShaderNames) / sizeof(kDirectionalShaderNames[0]) ==
+                      uint(Form::Count),
+              "every form has its programs");
+
+}  // namespace
 
 void DeferredLights::BuildSphere(IGraphics& graphics) {
     Array<Vector3f> vertices;
@@ -27,18 +43,23 @@ void DeferredLights::BuildSphere(IGraphics& graphics) {
 }
 
 void DeferredLights::ForgetResources() {
-    mPointShader = mDirectionalShader = nullptr;
+    for (uint i = 0; i < uint(Form::Count); ++i) mPointShaders[i] = mDirectionalShaders[i] = nullptr;
     mSpherePositions = mSphereIndices = nullptr;
     mSphereIndexCount = 0;
 }
 
-uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights) {
+uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights,
+                                     Form form) {
     const uint count = lights.GetCount();
     if (count == 0) return 0;
     OpenGL::PassScope pass("point lights");
-    if (!mPointShader) mPointShader = graphics.GetShader("Deferred/pointLightSSAO");
+    const IShader* shader =
+        FetchProgram(graphics, mPointShaders[uint(form)], kPointShaderNames[uint(form)]);
     const float nearPlane = graphics.GetCameraRange().x;
     if (!mSpherePositions) BuildSphere(graphics);
+    // The spheres are drawn in the camera's perspective, which a
+    // full-screen pass drawn before them has left.
+    graphics.SetActiveProjection(true);
     graphics.SetDepthTest(true);
     graphics.SetActiveVertexArray(mSpherePositions, 0, 0, 3);
     // Slot 0 takes each light in turn; the slots above would otherwise make
@@ -48,7 +69,7 @@ uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILig
     for (uint i = 0; i < count; ++i) {
         graphics.ResetModelMatrix();
         graphics.SetActiveLight(lights[i], 0);
-        if (i == 0) graphics.SetActiveShader(mPointShader, false);
+        if (i == 0) graphics.SetActiveShader(shader, false);
         triangles += DrawPointLight(graphics, *lights[i], nearPlane);
     }
     graphics.SetActiveDepthFunction(Condition::Less);
@@ -111,31 +132,46 @@ bool DeferredLights::JoinsFullScreenPass(IGraphics& graphics, const ILight& ligh
     return width * height / 4.0f >= mFullScreenShare;
 }
 
+// The picture's first pass writes every pixel, the background included, so
+// it neither blends nor keeps to the covered pixels; the passes after it add
+// on covered pixels, as the light textures' passes all do.
 uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
-                                           const Array<const ILight*>& lights) {
+                                           const Array<const ILight*>& lights, Form form) {
     const uint count = lights.GetCount();
-    if (count == 0) return 0;
+    const bool picture = form != Form::LightBuffers;
+    if (count == 0 && !picture) return 0;
     OpenGL::PassScope pass("directional lights");
-    if (!mDirectionalShader) mDirectionalShader = graphics.GetShader("Deferred/directionalLightSSAO");
+    const IShader* shader =
+        FetchProgram(graphics, mDirectionalShaders[uint(form)], kDirectionalShaderNames[uint(form)]);
     graphics.SetDepthTest(false);
     graphics.SetActiveProjection(false);
+    if (picture) {
+        graphics.SetBlending(Blending::None);
+        graphics.SetStencilTest(false);
+    }
     uint batch = mDirectionalBatch;
     uint slot = 0;
     uint triangles = 0;
-    for (uint i = 0; i < count; ++i) {
-        graphics.SetActiveLight(lights[i], slot);
-        ++slot;
-        const bool last = i + 1 == count;
+    uint passes = 0;
+    // Every light, and for the picture at least one pass, with every slot
+    // empty when there is no light.
+    for (uint i = 0; i < count || (picture && passes == 0); ++i) {
+        if (i < count) graphics.SetActiveLight(lights[i], slot++);
+        const bool last = i + 1 >= count;
         if (slot != batch && !last) continue;
         if (last)
             for (uint free = slot; free < batch; ++free) graphics.SetActiveLight(nullptr, free);
-        int taken = graphics.SetActiveShader(mDirectionalShader, false);
+        int taken = graphics.SetActiveShader(shader, false);
         const uint handled = taken > 0 ? uint(taken) : 1;
         // Lights the bound variant could not take are visited again.
-        i = i + handled - slot;
+        if (slot > 0) i = i + handled - slot;
         batch = handled;
         triangles += graphics.Draw(Drawable::InvertedQuad);
         slot = 0;
+        if (++passes == 1 && picture) {
+            graphics.SetBlending(Blending::Add);
+            graphics.SetStencilTest(true);
+        }
     }
     return triangles;
 }

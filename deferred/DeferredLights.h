@@ -15,6 +15,22 @@ class IVBO;
 // lights share full-screen passes, up to eight lights in one.
 class DeferredLights {
 public:
+    // What the passes write and which occlusion they read; each form is a
+    // program of its own, made from the same light shaders by a define.
+    enum class Form : uint {
+        // Diffuse and specular light added into the two light textures,
+        // kept at a quarter of their value; a full-size occlusion map.
+        LightBuffers,
+        // The lit picture itself: the first full-screen pass writes every
+        // pixel (the background where no surface is), later passes and the
+        // spheres add to it. A full-size occlusion map.
+        Picture,
+        // The picture, reading the half-size occlusion map and bringing it
+        // up to each pixel as it reads it.
+        PictureFromHalfOcclusion,
+        Count
+    };
+
     // The most directional lights one full-screen pass takes.
     static constexpr uint kDirectionalBatch = 8;
     // The light's volume is a once-split icosahedron with its corners on the
@@ -24,10 +40,14 @@ public:
     // inner radius), so the volume never cuts off lit pixels.
     static constexpr float kSphereScale = 1.065f;
 
-    uint DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights);
+    uint DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights,
+                         Form form = Form::LightBuffers);
     // Directional lights and the point lights that join them (see
-    // JoinsFullScreenPass), in full-screen passes of up to eight.
-    uint DrawDirectionalLights(IGraphics& graphics, const Array<const ILight*>& lights);
+    // JoinsFullScreenPass), in full-screen passes of up to eight. The
+    // picture forms draw one pass even with no light, for the background,
+    // and expect the spheres to be drawn after them.
+    uint DrawDirectionalLights(IGraphics& graphics, const Array<const ILight*>& lights,
+                               Form form = Form::LightBuffers);
 
     // Whether a point light's sphere would cover so much of the screen that
     // it costs less as one more light of a full-screen pass: the sphere
@@ -53,8 +73,8 @@ private:
     void BuildSphere(IGraphics& graphics);
     uint DrawPointLight(IGraphics& graphics, const ILight& light, float nearPlane);
 
-    const IShader* mPointShader = nullptr;
-    const IShader* mDirectionalShader = nullptr;
+    const IShader* mPointShaders[uint(Form::Count)] = {};
+    const IShader* mDirectionalShaders[uint(Form::Count)] = {};
     IVBO* mSpherePositions = nullptr;
     IVBO* mSphereIndices = nullptr;
     uint mSphereIndexCount = 0;

@@ -37,8 +37,9 @@ const PassState kOnlyCovered = [] {
     return state;
 }();
 
-// Light adds up in the light textures, on covered pixels only; the light
-// kinds set the depth test and culling their shapes need.
+// Light adds up in the light textures or the picture, on covered pixels
+// only (the picture's first full-screen pass sets its own states); the
+// light kinds set the depth test and culling their shapes need.
 const PassState kLights = [] {
     PassState state;
     state.mFog = false;
@@ -106,22 +107,40 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
     // The views of the geometry buffers need neither occlusion nor light.
     if (!ShowsLighting(mView)) return triangles + PresentDebugView(graphics, nullptr);
     kOnlyCovered.Apply(graphics);
+    const Array<Scene::IObject::LightEntry>& lights = core.GetRoot()->GetLights();
+    if (mView == DebugView::Final) return triangles + DrawPicture(graphics, highQuality, lights);
     const ITexture* occlusion = DrawOcclusion(graphics, highQuality);
     graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Lighting));
     graphics.Clear(true, false, false);
     triangles += DrawLights(graphics, Texture(FrameTexture::Depth), Texture(FrameTexture::Normal),
-                            Texture(FrameTexture::MaterialSpecular), occlusion,
-                            core.GetRoot()->GetLights());
-    if (mView != DebugView::Final) return triangles + PresentDebugView(graphics, occlusion);
-    {
-        OpenGL::PassScope pass("combine");
-        graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Final));
-        triangles += CombineLighting(graphics, Texture(FrameTexture::MaterialDiffuse),
-                                     Texture(FrameTexture::MaterialSpecular),
-                                     Texture(FrameTexture::LightDiffuse),
-                                     Texture(FrameTexture::LightSpecular));
-    }
-    return triangles + Present(graphics, Texture(FrameTexture::Normal));
+                            Texture(FrameTexture::MaterialSpecular), occlusion, lights);
+    return triangles + PresentDebugView(graphics, occlusion);
+}
+
+// The lights write the picture itself, materials times light, so neither
+// the light textures nor a pass combining them are drawn; the half-size
+// occlusion is brought up to each pixel by the lights as they read it,
+// with no full-size map drawn in between. The full-screen pass goes first:
+// it writes every pixel, and the spheres add to it.
+uint DeferredPipeline::DrawPicture(IGraphics& graphics, bool highQuality,
+                                   const Array<Scene::IObject::LightEntry>& lights) {
+    const ITexture* occlusion = DrawOcclusionMap(graphics, highQuality, false);
+    const bool halfSize = occlusion && occlusion == Texture(FrameTexture::HalfLightMap);
+    const DeferredLights::Form form = halfSize ? DeferredLights::Form::PictureFromHalfOcclusion
+                                               : DeferredLights::Form::Picture;
+    graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Picture));
+    kLights.Apply(graphics);
+    FullScreenPass::Bind(graphics, {{"depth", Texture(FrameTexture::Depth)},
+                                    {"normal", Texture(FrameTexture::Normal)},
+                                    {"material specular", Texture(FrameTexture::MaterialSpecular)},
+                                    {"occlusion", occlusion},
+                                    {"material diffuse", Texture(FrameTexture::MaterialDiffuse)}});
+    Array<const ILight*> pointLights;
+    Array<const ILight*> fullScreenLights;
+    SplitLights(graphics, lights, pointLights, fullScreenLights);
+    uint triangles = mLights.DrawDirectionalLights(graphics, fullScreenLights, form);
+    triangles += mLights.DrawPointLights(graphics, pointLights, form);
+    return triangles + Present(graphics, Texture(FrameTexture::LightDiffuse));
 }
 
 uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
@@ -137,12 +156,17 @@ uint DeferredPipeline::DrawGeometry(Core& core, const ITechnique* technique) {
     return triangles;
 }
 
+const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQuality) {
+    return DrawOcclusionMap(graphics, highQuality, true);
+}
+
 // Depth read between pixel centres is interpolated for the occlusion: on a
 // flat surface it then lies exactly on that surface, which the search along
 // any direction relies on (a flat floor stays open). The lights read depth
 // at pixel centres only, where the cheaper nearest texel is the same. Set
 // every frame: a resized target makes its textures anew.
-const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQuality) {
+const ITexture* DeferredPipeline::DrawOcclusionMap(IGraphics& graphics, bool highQuality,
+                                                   bool fullSize) {
     UseGraphics(graphics);
     mTargets.Prepare(graphics);
     ITexture* depth = Texture(FrameTexture::Depth);
@@ -150,6 +174,7 @@ const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQu
     const bool raw = mView == DebugView::RawOcclusion;
     const uint iterations = raw ? 0 : highQuality ? mBlurIterations : kLowBlurIterations;
     if (depth) depth->SetFiltering(ITexture::Filter::Linear);
+    mOcclusion.SetUpsampleHalfSize(fullSize);
     const ITexture* occlusion =
         !highQuality ? mOcclusion.DrawSSAOLow(graphics, depth, normal, iterations)
         : mHighOcclusion == HighOcclusion::Classic
@@ -157,6 +182,7 @@ const ITexture* DeferredPipeline::DrawOcclusion(IGraphics& graphics, bool highQu
         : mHighOcclusion == HighOcclusion::Horizon
             ? mOcclusion.DrawSSAOHorizon(graphics, depth, normal, iterations)
             : mOcclusion.DrawSSAOHigh(graphics, depth, normal, iterations);
+    mOcclusion.SetUpsampleHalfSize(true);
     if (depth) depth->SetFiltering(ITexture::Filter::Nearest);
     return occlusion;
 }
@@ -200,20 +226,27 @@ uint DeferredPipeline::DrawLights(IGraphics& graphics, const ITexture* depth,
                                     {"normal", normal},
                                     {"material specular", materialSpecular},
                                     {"occlusion", occlusion}});
-    // Point lights whose spheres would cover much of the screen are added in
-    // the directional lights' full-screen passes instead.
     Array<const ILight*> pointLights;
-    Array<const ILight*> directionalLights;
+    Array<const ILight*> fullScreenLights;
+    SplitLights(graphics, lights, pointLights, fullScreenLights);
+    const uint triangles = mLights.DrawPointLights(graphics, pointLights);
+    return triangles + mLights.DrawDirectionalLights(graphics, fullScreenLights);
+}
+
+// Point lights whose spheres would cover much of the screen are added in
+// the directional lights' full-screen passes instead.
+void DeferredPipeline::SplitLights(IGraphics& graphics,
+                                  const Array<Scene::IObject::LightEntry>& lights,
+                                  Array<const ILight*>& pointLights,
+                                  Array<const ILight*>& fullScreenLights) const {
     for (uint i = 0; i < lights.GetCount(); ++i) {
         const ILight* light = lights[i].mLight;
         if (!light) continue;
         if (light->GetType() == 1 && !mLights.JoinsFullScreenPass(graphics, *light))
             pointLights.Add(light);
         else if (light->GetType() == 0 || light->GetType() == 1)
-            directionalLights.Add(light);
+            fullScreenLights.Add(light);
     }
-    const uint triangles = mLights.DrawPointLights(graphics, pointLights);
-    return triangles + mLights.DrawDirectionalLights(graphics, directionalLights);
 }
 
 // The buffers hold values, not colours: depth is turned into a grey ramp,

@@ -13,6 +13,7 @@ namespace Qx {
 
 class Core;
 class IGraphics;
+class ILight;
 class IRenderTarget;
 class IShader;
 class ITechnique;
@@ -21,9 +22,11 @@ class ITexture;
 // Deferred shading of the two ambient-occlusion modes. One frame runs in
 // stages: the geometry writes normals, material diffuse and specular and a
 // shared depth-stencil texture; the ambient occlusion is computed from depth
-// and normals; every light adds into a diffuse and a specular light texture;
-// a full-screen pass combines materials and light; the result is presented
-// on the screen. The targets are the frame's table (FrameTargets); programs
+// and normals; the lights write the picture, materials times light, a
+// full-screen pass first and the point lights' spheres adding to it; the
+// result is presented on the screen. The buffers' views draw the lights
+// into a diffuse and a specular light texture instead, which a full-screen
+// pass can combine (CombineLighting). The targets are the frame's table (FrameTargets); programs
 // are fetched by name the first time they are drawn with. A pipeline serves
 // one graphics at a time: given another, it fetches everything anew.
 class DeferredPipeline {
@@ -48,8 +51,10 @@ public:
                     const Array<Scene::IObject::LightEntry>& lights);
 
     // The occlusion stage alone, on the depth and normals the last frame's
-    // geometry left: what the frame's lights read. For tools that time the
-    // occlusion and read its result between frames.
+    // geometry left, as a full-size map: what the frame's lights read (at
+    // half size, the map the upsample pass brings up with the same
+    // weighting the lights read the half-size one with). For tools that time
+    // the occlusion and read its result between frames.
     const ITexture* DrawOcclusion(IGraphics& graphics, bool highQuality);
 
     AmbientOcclusion& GetAmbientOcclusion() { return mOcclusion; }
@@ -86,6 +91,18 @@ private:
     // Forgets what was fetched from another graphics.
     void UseGraphics(IGraphics& graphics);
     uint DrawGeometry(Core& core, const ITechnique* technique);
+    // The final view: lights, occlusion upsample and combine in the light
+    // passes themselves, presented.
+    uint DrawPicture(IGraphics& graphics, bool highQuality,
+                     const Array<Scene::IObject::LightEntry>& lights);
+    // The occlusion; with `fullSize` false a half-size high quality returns
+    // its half-size map instead of bringing it up to full size.
+    const ITexture* DrawOcclusionMap(IGraphics& graphics, bool highQuality, bool fullSize);
+    // The point lights that draw their spheres, and the lights of the
+    // full-screen passes (directional ones and large point lights).
+    void SplitLights(IGraphics& graphics, const Array<Scene::IObject::LightEntry>& lights,
+                    Array<const ILight*>& pointLights,
+                    Array<const ILight*>& fullScreenLights) const;
     uint Present(IGraphics& graphics, const ITexture* texture);
     uint PresentDebugView(IGraphics& graphics, const ITexture* occlusion);
     uint PresentThrough(IGraphics& graphics, const IShader* shader, const ITexture* texture);

@@ -54,8 +54,9 @@ const TargetRow kTargets[] = {
       {T::MaterialSpecular, Format::RGBA}}},
     {FrameTarget::Lighting, 1, true, kBlack, 2,
      {{T::LightDiffuse, Format::RGB30A2}, {T::LightSpecular, Format::RGB30A2}}},
-    // Once the lights are done the normals are no longer needed: the
-    // combined picture takes their place.
+    // Once the lights are done the normals are no longer needed: a picture
+    // combined from the light textures (CombineLighting) or the stencil
+    // view takes their place.
     {FrameTarget::Final, 1, true, kBlack, 1, {{T::Normal, Format::RGB30A2}}},
     // The low quality works at a quarter of the window's width and height.
     {FrameTarget::LinearDepth, 4, false, kBlack, 1, {{T::LinearDepth, Format::RGBA}}},
@@ -77,6 +78,10 @@ const TargetRow kTargets[] = {
      {{T::HalfLightMap, Format::RGB30A2}, {T::HistoryA, Format::RGBA16F}}},
     {FrameTarget::TemporalB, 2, false, kOpen, 2,
      {{T::HalfLightMap, Format::RGB30A2}, {T::HistoryB, Format::RGBA16F}}},
+    // The final view's lights write the lit picture straight into the light
+    // diffuse texture, which that view leaves unused; the normals they read
+    // cannot take it as the combined picture does.
+    {FrameTarget::Picture, 1, true, kBlack, 1, {{T::LightDiffuse, Format::RGB30A2}}},
 };
 static_assert(sizeof(kTargets) / sizeof(kTargets[0]) == uint(FrameTarget::Count),
               "every frame target has a row");

@@ -26,6 +26,7 @@ enum class FrameTarget : uint {
     HalfBlur,
     TemporalA,
     TemporalB,
+    Picture,
     Count
 };
 

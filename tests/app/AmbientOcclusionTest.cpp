@@ -18,31 +18,36 @@ using Fixture::DeferredBench;
 
 // High quality: one occlusion pass, then a horizontal and a vertical blur
 // per iteration, ending in the light map; at half size the upsample follows
-// and the full-size light map is still the result. Low quality adds the
+// and the full-size light map is still the result, unless the upsample is
+// left to the caller: then the half-size map is. Low quality adds the
 // linear-depth pass. No iterations leave the raw occlusion.
 TEST(AmbientOcclusion, BlurIterationsPingPongAndEndInTheLightMap) {
     const struct {
         bool high;
         bool halfSize;
+        bool upsample;
         uint iterations;
         size_t draws;
         const char* result;
     } cases[] = {
-        {true, false, 0, 1, "Deferred - Lightmap High"},
-        {true, false, 4, 9, "Deferred - Lightmap High"},
-        {true, true, 0, 2, "Deferred - Lightmap High"},
-        {true, true, 4, 10, "Deferred - Lightmap High"},
-        {false, false, 0, 2, "Deferred - Lightmap Low"},
-        {false, false, 4, 10, "Deferred - Lightmap Low"},
+        {true, false, true, 0, 1, "Deferred - Lightmap High"},
+        {true, false, true, 4, 9, "Deferred - Lightmap High"},
+        {true, true, true, 0, 2, "Deferred - Lightmap High"},
+        {true, true, true, 4, 10, "Deferred - Lightmap High"},
+        {true, true, false, 4, 9, "Deferred - Lightmap Half"},
+        {true, false, false, 4, 9, "Deferred - Lightmap High"},
+        {false, false, true, 0, 2, "Deferred - Lightmap Low"},
+        {false, false, true, 4, 10, "Deferred - Lightmap Low"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.high ? "high" : "low") + (c.halfSize ? " at half size, " : ", ") +
-                     std::to_string(c.iterations));
+                     (c.upsample ? "" : "no upsample, ") + std::to_string(c.iterations));
         DeferredBench bench(Vector2i(160, 120));
         IGraphics& graphics = bench.mGraphics;
         FrameTargets targets;
         AmbientOcclusion occlusion(targets);
         occlusion.SetHighAtHalfSize(c.halfSize);
+        occlusion.SetUpsampleHalfSize(c.upsample);
         ITexture* depth = graphics.GetTexture("Depth");
         ITexture* normal = graphics.GetTexture("Normal");
         const ITexture* result = c.high ? occlusion.DrawSSAOHigh(graphics, depth, normal, c.iterations)

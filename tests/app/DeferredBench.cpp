@@ -11,13 +11,17 @@ namespace Qx::Fixture {
 namespace {
 
 const char* kCullingNames[] = {"None", "Front", "Back"};
+const char* kBlendingNames[] = {"None", "Normal", "Add", "?", "Modulate"};
 const char* kConditionNames[] = {"Never",   "Less",     "Equal",          "LessOrEqual",
                                  "Greater", "NotEqual", "GreaterOrEqual", "Always"};
 
 }  // namespace
 
-RecordingEngine::RecordingEngine()
-    : mVariantLimits{{"Deferred/pointLightSSAO", 8}, {"Deferred/directionalLightSSAO", 8}} {}
+RecordingEngine::RecordingEngine() {
+    for (const char* kind : {"point", "directional"})
+        for (const char* form : {"SSAO", "Picture", "PictureHalf"})
+            mVariantLimits[std::string("Deferred/") + kind + "Light" + form] = 8;
+}
 
 IRenderTarget* RecordingEngine::CreateRenderTarget() {
     IRenderTarget* target = Engine::CreateRenderTarget();
@@ -71,6 +75,21 @@ void RecordingEngine::SetCulling(Culling culling) {
 void RecordingEngine::SetActiveDepthFunction(Condition condition) {
     mEvents.push_back(std::string("depth ") + kConditionNames[uint(condition)]);
     Engine::SetActiveDepthFunction(condition);
+}
+
+void RecordingEngine::SetBlending(Blending blending) {
+    mEvents.push_back(std::string("blend ") + kBlendingNames[uint(blending)]);
+    Engine::SetBlending(blending);
+}
+
+void RecordingEngine::SetStencilTest(bool on) {
+    mEvents.push_back(std::string("stencil ") + (on ? "on" : "off"));
+    Engine::SetStencilTest(on);
+}
+
+void RecordingEngine::SetActiveProjection(bool perspective) {
+    mEvents.push_back(std::string("projection ") + (perspective ? "perspective" : "screen"));
+    Engine::SetActiveProjection(perspective);
 }
 
 void RecordingEngine::Clear(bool color, bool depth, bool stencil) {

@@ -16,10 +16,11 @@ namespace Qx::Fixture {
 // The engine on the recorded device, telling what the deferred pipeline
 // asked of it as short events: "target 2", "shader Deferred/combine",
 // "light 0 Sun", "cull Front", "depth Greater", "draw quad", "draw sphere",
-// "clear colour", "texture 3 Deferred - Lightmap High". Everything else goes
-// to the engine as it is. Shaders are not compiled: the two light shaders
-// answer the lights they serve as a real program variant would, up to their
-// limit in mVariantLimits (8 unless changed); the others serve none.
+// "clear colour", "texture 3 Deferred - Lightmap High", "blend Add",
+// "stencil off", "projection perspective" (or "screen"). Everything else goes to the engine as it is. Shaders are
+// not compiled: the light shaders (each form's) answer the lights they
+// serve as a real program variant would, up to their limit in
+// mVariantLimits (8 unless changed); the others serve none.
 class RecordingEngine : public OpenGL::Engine {
 public:
     RecordingEngine();
@@ -30,6 +31,9 @@ public:
     void SetActiveTexture(const ITexture* texture, uint unit) override;
     void SetCulling(Culling culling) override;
     void SetActiveDepthFunction(Condition condition) override;
+    void SetBlending(Blending blending) override;
+    void SetStencilTest(bool on) override;
+    void SetActiveProjection(bool perspective) override;
     void Clear(bool color, bool depth, bool stencil) override;
     uint Draw(Drawable drawable) override;
     uint DrawIndices(const IVBO* indexBuffer, Primitive primitive, uint count) override;

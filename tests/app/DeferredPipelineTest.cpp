@@ -29,9 +29,10 @@ std::string PointLight(const char* name, const char* position, float range) {
            "\nRange = " + std::to_string(range) + "\n}\n";
 }
 
-// Geometry, then the lights' spheres (80 triangles each), the directional
-// lights' full-screen passes, the combine and the present (2 each).
-TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
+// Geometry, then the full-screen light passes (2 triangles each; the
+// picture draws one even without a light, for the background), the lights'
+// spheres (80 triangles each) and the present (2).
+TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
     const struct {
         const char* name;
         std::string lights;
@@ -39,8 +40,8 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
     } cases[] = {
         {"no lights", "", 12 + 2 + 2},
         {"one point and one directional light",
-         PointLight("Lamp", "0 0 2", 3.0f) + DirectionalLights(1), 12 + 80 + 2 + 2 + 2},
-        {"nine directional lights, two passes", DirectionalLights(9), 12 + 2 + 2 + 2 + 2},
+         PointLight("Lamp", "0 0 2", 3.0f) + DirectionalLights(1), 12 + 2 + 80 + 2},
+        {"nine directional lights, two passes", DirectionalLights(9), 12 + 2 + 2 + 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,43 +54,89 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsCombineAndPresent) {
     }
 }
 
-// Stencil 1 marks what the geometry covered; the lights and the combine
-// then write into targets that share that stencil. The frame's targets are
-// made together in the order of their table: 1-3 are geometry, lighting
-// and final, 7-8 the high quality's light map and blur, 11-12 its half-size
-// light map and blur. The fast settings search and blur once at half size,
-// then bring the result up into the full-size light map the lights read;
-// the original ones search at full size and blur four times. The fast
-// search adds into the means kept over frames: it draws into 13 (the
-// half-size light map with the first history beside it).
+// Stencil 1 marks what the geometry covered; the lights then write into
+// targets that share that stencil. The frame's targets are made together in
+// the order of their table: 1-3 are geometry, lighting and final, 7-8 the
+// high quality's light map and blur, 11-12 its half-size light map and
+// blur, 13-14 the half-size light map with the means kept over frames
+// beside it (the fast search adds into them, first into 13), 15 the
+// picture. The fast settings search and blur once at half size, and the
+// lights read that map themselves; the original ones search at full size
+// and blur four times. The lit picture is written by the lights, with no
+// combine; the light textures' view still fills them, from the full-size
+// map the upsample makes, and shows one.
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
     const Events fullBlurPair = {"target 8", "shader Blur/depthH", "draw quad",
                                  "target 7", "shader Blur/depthV", "draw quad"};
     Events original = {"target 7", "shader Deferred/SSAO - Depth", "draw quad"};
     for (int i = 0; i < 4; ++i) original.insert(original.end(), fullBlurPair.begin(), fullBlurPair.end());
+    const Events half = {"target 13", "shader Deferred/SSAO - Temporal", "draw quad",
+                         "target 12", "shader Blur/depthH", "draw quad",
+                         "target 11", "shader Blur/depthV", "draw quad"};
+    Events upsampled = half;
+    for (const char* event : {"target 7", "shader Blur/upsample", "draw quad"}) upsampled.push_back(event);
     const struct {
+        const char* name;
         DeferredPipeline::Settings settings;
+        DebugView view;
         Events occlusion;
+        Events lights;
     } cases[] = {
-        {DeferredPipeline::Settings::Fast,
-         {"target 13", "shader Deferred/SSAO - Temporal", "draw quad",
-          "target 12", "shader Blur/depthH", "draw quad",
-          "target 11", "shader Blur/depthV", "draw quad",
-          "target 7", "shader Blur/upsample", "draw quad"}},
-        {DeferredPipeline::Settings::Original, original},
+        {"fast", DeferredPipeline::Settings::Fast, DebugView::Final, half,
+         {"target 15", "shader Deferred/directionalLightPictureHalf", "draw quad",
+          "target screen", "draw quad"}},
+        {"original", DeferredPipeline::Settings::Original, DebugView::Final, original,
+         {"target 15", "shader Deferred/directionalLightPicture", "draw quad",
+          "target screen", "draw quad"}},
+        {"fast, light diffuse view", DeferredPipeline::Settings::Fast, DebugView::LightDiffuse,
+         upsampled,
+         {"target 2", "clear colour", "shader Deferred/directionalLightSSAO", "draw quad",
+          "target screen", "shader Debug/lightBuffer", "draw quad"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
         bench.mPipeline.UseSettings(c.settings);
+        bench.mPipeline.SetDebugView(c.view);
         bench.Read(CubeScene(DirectionalLights(1)));
         bench.Frame(true);
         Events expected = {"target 1", "clear colour depth stencil", "draw indices 36"};
         expected.insert(expected.end(), c.occlusion.begin(), c.occlusion.end());
-        for (const char* event : {"target 2", "clear colour", "shader Deferred/directionalLightSSAO",
-                                  "draw quad", "target 3", "shader Deferred/combine", "draw quad",
-                                  "target screen", "draw quad"})
-            expected.push_back(event);
+        expected.insert(expected.end(), c.lights.begin(), c.lights.end());
         EXPECT_EQ(bench.mGraphics.Events({"target", "clear", "shader", "draw"}), expected);
+    }
+}
+
+// The lights read depth, normals, material specular and the occlusion on
+// units 0-3; the picture's also read material diffuse on unit 4. The fast
+// picture reads the half-size occlusion, the light textures' view the
+// full-size map.
+TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
+    const struct {
+        DebugView view;
+        Events textures;
+    } cases[] = {
+        {DebugView::Final,
+         {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
+          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
+          "texture 4 Deferred - Material Diffuse"}},
+        {DebugView::LightSpecular,
+         {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
+          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetDebugViewName(c.view));
+        DeferredBench bench(Vector2i(160, 120));
+        bench.mPipeline.SetDebugView(c.view);
+        bench.Read(CubeScene(DirectionalLights(1)));
+        bench.Frame(true);
+        const Events events = bench.mGraphics.Events({"texture", "shader Deferred/directional"});
+        auto light = std::find_if(events.begin(), events.end(), [](const std::string& event) {
+            return event.rfind("shader", 0) == 0;
+        });
+        ASSERT_NE(light, events.end());
+        ASSERT_GE(light - events.begin(), std::ptrdiff_t(c.textures.size()));
+        EXPECT_EQ(Events(light - c.textures.size(), light), c.textures);
     }
 }
 
@@ -124,43 +171,59 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 
 // Nine lights for a shader of eight: eight, then one with the other slots
 // emptied. A variant that takes fewer sends the rest again in passes of its
-// size.
+// size. The picture's first pass writes every pixel (no blending, no
+// stencil, so the background is drawn too); the passes after it add on the
+// covered pixels. With no light the picture still gets its pass.
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
+    const char* const shader = "shader Deferred/directionalLightPictureHalf";
+    const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
+                           "light 4 off", "light 5 off", "light 6 off", "light 7 off"};
+    Events none = {"blend None", "stencil off"};
+    none.insert(none.end(), allOff.begin(), allOff.end());
+    for (const char* event : {shader, "draw quad", "blend Add", "stencil on"}) none.push_back(event);
     const struct {
         int lights;
         int variantLimit;
         Events events;
     } cases[] = {
-        {2, 8, {"light 0 D1", "light 1 D2", "light 2 off", "light 3 off", "light 4 off", "light 5 off",
-                "light 6 off", "light 7 off", "shader Deferred/directionalLightSSAO", "draw quad"}},
-        {9, 8, {"light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4", "light 4 D5", "light 5 D6",
-                "light 6 D7", "light 7 D8", "shader Deferred/directionalLightSSAO", "draw quad",
-                "light 0 D9", "light 1 off", "light 2 off", "light 3 off", "light 4 off",
-                "light 5 off", "light 6 off", "light 7 off",
-                "shader Deferred/directionalLightSSAO", "draw quad"}},
-        {6, 4, {"light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4", "light 4 D5", "light 5 D6",
-                "light 6 off", "light 7 off", "shader Deferred/directionalLightSSAO", "draw quad",
-                "light 0 D5", "light 1 D6", "light 2 off", "light 3 off",
-                "shader Deferred/directionalLightSSAO", "draw quad"}},
+        {0, 8, none},
+        {2, 8, {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 off", "light 3 off",
+                "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader, "draw quad",
+                "blend Add", "stencil on"}},
+        {9, 8, {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
+                "light 4 D5", "light 5 D6", "light 6 D7", "light 7 D8", shader, "draw quad",
+                "blend Add", "stencil on", "light 0 D9", "light 1 off", "light 2 off",
+                "light 3 off", "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader,
+                "draw quad"}},
+        {6, 4, {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
+                "light 4 D5", "light 5 D6", "light 6 off", "light 7 off", shader, "draw quad",
+                "blend Add", "stencil on", "light 0 D5", "light 1 D6", "light 2 off", "light 3 off",
+                shader, "draw quad"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lights) + " lights, variant of " + std::to_string(c.variantLimit));
         DeferredBench bench(Vector2i(160, 120));
-        bench.mGraphics.mVariantLimits["Deferred/directionalLightSSAO"] = c.variantLimit;
+        bench.mGraphics.mVariantLimits["Deferred/directionalLightPictureHalf"] = c.variantLimit;
         bench.Read(CubeScene(DirectionalLights(c.lights)),
                    {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
         bench.Frame(true);
-        Events events = bench.mGraphics.Events({"target 2", "target 3", "light", "shader", "draw quad"});
-        // From the lighting target to the final one.
-        auto lighting = std::find(events.begin(), events.end(), "target 2");
-        auto final = std::find(events.begin(), events.end(), "target 3");
-        EXPECT_EQ(Events(lighting + 1, final), c.events);
+        Events events = bench.mGraphics.Events(
+            {"target 15", "target screen", "blend", "stencil", "light", "shader", "draw quad"});
+        // From the picture's target to the screen.
+        auto picture = std::find(events.begin(), events.end(), "target 15");
+        auto screen = std::find(events.begin(), events.end(), "target screen");
+        ASSERT_LT(picture, screen);
+        // The states the lights' passes start from come before the first light pass.
+        auto first = std::find(picture, screen, "blend None");
+        EXPECT_EQ(Events(first, screen), c.events);
     }
 }
 
 // Outside its sphere a light's front faces are drawn in front of the scene;
 // near or inside it (the near plane would clip the front faces) the back
-// faces are drawn behind the scene.
+// faces are drawn behind the scene. The spheres follow the picture's
+// full-screen pass, and are drawn in the camera's perspective, not the
+// screen projection that pass used.
 TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
     const struct {
         const char* name;
@@ -187,6 +250,16 @@ TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
         EXPECT_EQ(Events(sphere - 2, sphere), c.events);
         // Afterwards the usual states return.
         EXPECT_EQ(Events(sphere + 1, sphere + 3), (Events{"depth Less", "cull Back"}));
+        const Events order = bench.mGraphics.Events({"projection", "draw"});
+        auto drawn = std::find(order.begin(), order.end(), "draw indices 240");
+        auto fullScreen = std::find(order.begin(), order.end(), "draw quad");
+        EXPECT_LT(fullScreen, drawn);
+        auto projection = std::find_if(std::make_reverse_iterator(drawn), order.rend(),
+                                       [](const std::string& event) {
+                                           return event.rfind("projection", 0) == 0;
+                                       });
+        ASSERT_NE(projection, order.rend());
+        EXPECT_EQ(*projection, "projection perspective");
     }
 }
 
@@ -215,8 +288,9 @@ TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
         Events events = bench.mGraphics.Events({"light 0", "shader Deferred/", "draw indices 240"});
         auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
         ASSERT_NE(lights, events.end());
-        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightSSAO"};
-        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightSSAO", "draw indices 240"};
+        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightPictureHalf"};
+        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPictureHalf",
+                               "draw indices 240"};
         const Events& expected = c.joins ? joined : sphere;
         EXPECT_EQ(Events(lights, lights + std::min(events.end() - lights, std::ptrdiff_t(expected.size()))),
                   expected);
@@ -256,8 +330,8 @@ TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
 }
 
 // With the fast settings a still camera on a still scene stops searching
-// once the means are full: the frame then only brings the last result up to
-// size. Moving an object, turning the camera, resizing the window or a
+// once the means are full: the frame's lights then read the last result.
+// Moving an object, turning the camera, resizing the window or a
 // reset (what a reload does) each start the searching again.
 TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
     const auto searches = [](DeferredBench& bench) {
@@ -304,8 +378,8 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         EXPECT_LE(frames, int(OcclusionHistory::kFrames) + 3);
         bench.Frame(true);
         EXPECT_EQ(searches(bench), 0);
-        // The result is still brought up to size for the lights.
-        EXPECT_EQ(bench.mGraphics.Events({"shader Blur/upsample"}).size(), 1u);
+        // The lights still read the kept half-size result and draw.
+        EXPECT_EQ(bench.mGraphics.Events({"shader Deferred/directionalLightPictureHalf"}).size(), 1u);
         c.make(bench);
         EXPECT_GT(framesUntilStill(bench), 1);
     }
@@ -320,7 +394,7 @@ TEST(DeferredPipeline, SwitchingQualityKeepsEveryResource) {
     bench.Frame(false);
     bench.Frame(true);
     const std::vector<IRenderTarget*> targets = bench.mGraphics.mTargets;
-    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u + 2u);
+    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u + 2u + 1u);
     for (bool high : {false, true, false, true}) bench.Frame(high);
     EXPECT_EQ(bench.mGraphics.mTargets, targets);
     int offsetUploads = 0;

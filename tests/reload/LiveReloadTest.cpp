@@ -33,13 +33,20 @@ size_t Differing(const Picture& a, const Picture& b) {
 #define EXPECT_SAME_PICTURE(a, b) EXPECT_EQ(Differing(a, b), 0u)
 #define EXPECT_OTHER_PICTURE(a, b) EXPECT_NE(Differing(a, b), 0u)
 
-const char* const kCombine = "Shaders/Deferred/combine.frag";
+// The full-screen light pass that writes every pixel of the high-quality
+// picture (the bench's document asks for the original frame settings: the
+// full-size occlusion's form of the pass).
+const char* const kLights = "Shaders/Deferred/directionalLightPicture.frag";
 const char* const kSurface = "Shaders/Common/surface.glsl";
 
-// The combine pass painting every pixel one colour: a program that builds.
-const char* const kMagentaCombine = "#version 120\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n";
+// That pass painting every pixel one colour: a program that builds. It
+// keeps the light block, so it is built for the same light counts as the
+// pass it replaces.
+const char* const kMagentaLights =
+    "#version 120\nvoid main() {\n    // Qx_FOR_EACH_LIGHT\n    {\n    }\n"
+    "    gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0);\n}\n";
 // A mistake on line 3.
-const char* const kBrokenCombine = "#version 120\nvoid main() {\n    gl_FragColor = vec4(1.0) +* 2.0;\n}\n";
+const char* const kBrokenLights = "#version 120\nvoid main() {\n    gl_FragColor = vec4(1.0) +* 2.0;\n}\n";
 
 class LiveReload : public testing::Test {
 protected:
@@ -67,8 +74,9 @@ TEST_F(LiveReload, ASavedShaderOrIncludeChangesTheNextFrame) {
         const char* file;
         std::string text;
     } cases[] = {
-        {kCombine, kMagentaCombine},
-        {kSurface, Replace(mBench.Read(kSurface), "kLightScale = 0.25", "kLightScale = 0.5")},
+        {kLights, kMagentaLights},
+        {kSurface, Replace(mBench.Read(kSurface), "vec3 normal = stored * 2.0 - 1.0;",
+                           "vec3 normal = 1.0 - stored * 2.0;")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -83,34 +91,34 @@ TEST_F(LiveReload, ASavedShaderOrIncludeChangesTheNextFrame) {
         EXPECT_SAME_PICTURE(mBench.Frame(), before);
     }
     // The magenta case painted everything: the new program really ran.
-    mBench.Save(kCombine, kMagentaCombine);
+    mBench.Save(kLights, kMagentaLights);
     const Picture magenta = mBench.Frame();
     ASSERT_GE(magenta.size(), 3u);
     EXPECT_EQ((Picture{magenta[0], magenta[1], magenta[2]}), (Picture{255, 0, 255}));
 }
 
 TEST_F(LiveReload, ABrokenShaderKeepsTheLastGoodPictureAndShowsTheMessage) {
-    const std::string original = mBench.Read(kCombine);
+    const std::string original = mBench.Read(kLights);
     const Picture whole = mBench.Frame();
     const Picture good = mBench.SceneRows();
-    mBench.Save(kCombine, kBrokenCombine);
+    mBench.Save(kLights, kBrokenLights);
     EXPECT_SAME_PICTURE(mBench.SceneRows(), good);
     const ReloadPanel& panel = mBench.Reload().GetPanel();
     EXPECT_TRUE(panel.IsShown());
     // The compiler's message names the file and the line.
-    EXPECT_NE(panel.GetText().find("Shader 'Deferred/combine'"), std::string::npos) << panel.GetText();
-    EXPECT_NE(panel.GetText().find("Shaders/Deferred/combine.frag:3"), std::string::npos) << panel.GetText();
-    EXPECT_NE(ReadFile("log.txt").find("Shaders/Deferred/combine.frag:3"), std::string::npos);
+    EXPECT_NE(panel.GetText().find("Shader 'Deferred/directionalLightPicture'"), std::string::npos) << panel.GetText();
+    EXPECT_NE(panel.GetText().find("Shaders/Deferred/directionalLightPicture.frag:3"), std::string::npos) << panel.GetText();
+    EXPECT_NE(ReadFile("log.txt").find("Shaders/Deferred/directionalLightPicture.frag:3"), std::string::npos);
     // It stays while the file stays broken, and the picture with it.
     for (int i = 0; i < 2; ++i) EXPECT_SAME_PICTURE(mBench.SceneRows(), good);
     EXPECT_TRUE(panel.IsShown());
     mBench.SavePicture(QX_RELOAD_OUTPUT "/error-panel.png");
 
     // A second mistake replaces the message; the fix takes the panel down.
-    mBench.Save(kCombine, "#version 120\nvoid main() { undefinedCall(); }\n");
+    mBench.Save(kLights, "#version 120\nvoid main() { undefinedCall(); }\n");
     mBench.Frame();
-    EXPECT_NE(panel.GetText().find("combine.frag:2"), std::string::npos) << panel.GetText();
-    mBench.Save(kCombine, original);
+    EXPECT_NE(panel.GetText().find("directionalLightPicture.frag:2"), std::string::npos) << panel.GetText();
+    mBench.Save(kLights, original);
     // The panel is gone from the picture too.
     EXPECT_SAME_PICTURE(mBench.Frame(), whole);
     EXPECT_FALSE(panel.IsShown());
@@ -254,7 +262,7 @@ TEST_F(LiveReload, TheLastOfSeveralSavesDuringAnImportWins) {
 // change, and so is a file written several times between two frames.
 TEST_F(LiveReload, EachSaveIsSeenOnce) {
     const uint reloads = mBench.Reload().GetReloadCount();
-    mBench.Save(kCombine, kMagentaCombine);
+    mBench.Save(kLights, kMagentaLights);
     mBench.Frame();
     EXPECT_EQ(mBench.Changed(), 1u);
     EXPECT_EQ(mBench.Reload().GetReloadCount(), reloads + 1);
@@ -262,8 +270,8 @@ TEST_F(LiveReload, EachSaveIsSeenOnce) {
     EXPECT_EQ(mBench.Changed(), 0u);
     EXPECT_EQ(mBench.Reload().GetReloadCount(), reloads + 1);
 
-    const std::string text = mBench.Read(kCombine);
-    for (int i = 0; i < 3; ++i) mBench.Overwrite(kCombine, text);
+    const std::string text = mBench.Read(kLights);
+    for (int i = 0; i < 3; ++i) mBench.Overwrite(kLights, text);
     mBench.Frame();
     EXPECT_EQ(mBench.Changed(), 1u);
     EXPECT_EQ(mBench.Reload().GetReloadCount(), reloads + 2);
@@ -276,12 +284,12 @@ TEST_F(LiveReload, TheKeyTurnsItOffAndOn) {
     app.OnKey(Vector2i(), Key::R, true);
     app.OnKey(Vector2i(), Key::R, false);
     EXPECT_FALSE(mBench.Reload().IsEnabled());
-    mBench.Save(kCombine, kMagentaCombine);
+    mBench.Save(kLights, kMagentaLights);
     EXPECT_SAME_PICTURE(mBench.Frame(), before);
     app.OnKey(Vector2i(), Key::R, false);
     EXPECT_TRUE(mBench.Reload().IsEnabled());
     mBench.Frame();
-    mBench.Save(kCombine, kMagentaCombine);
+    mBench.Save(kLights, kMagentaLights);
     EXPECT_OTHER_PICTURE(mBench.Frame(), before);
 }
 
@@ -293,7 +301,7 @@ TEST_F(LiveReload, AHundredReloadsOfEachKindLeaveTheDeviceObjectsAsTheyWere) {
         const char* file;
         std::string versions[2];
     } cases[] = {
-        {"shader", kCombine, {kMagentaCombine, mBench.Read(kCombine)}},
+        {"shader", kLights, {kMagentaLights, mBench.Read(kLights)}},
         {"texture", "Textures/floor.png",
          {ReadFile(mBench.PathOf("Textures/checker.png")), mBench.Read("Textures/floor.png")}},
         {"document", "Scene.txt", {ReloadBench::Document("2 1 1.5"), ReloadBench::Document("0 0 2.5")}},

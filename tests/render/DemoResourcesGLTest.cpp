@@ -4,6 +4,7 @@
 
 #include "foundation/TreeNode.h"
 #include "gl/Engine.h"
+#include "render/IShader.h"
 #include "tests/render/GLContext.h"
 
 namespace Qx::Test {
@@ -65,6 +66,32 @@ TEST_F(DemoResourcesOnDevice, EveryDeclaredTextureMaterialAndFontLoads) {
     EXPECT_NE(font->GetTexture()->GetTextureID(), 0u);
     EXPECT_TRUE(font->IsValid());
     EXPECT_GT(font->GetLength(Name("FPS: 60"), 0, 7), 0u);
+}
+
+// The deferred frame's light programs in their three forms (into the light
+// textures; writing the picture; writing it from the half-size occlusion),
+// with the upsample and the combine that share their files, build on the
+// device: the full-screen pass for no light, one light and the eight a pass
+// takes (its light block repeated), the others once.
+TEST_F(DemoResourcesOnDevice, EveryFormOfTheLightProgramsBuilds) {
+    const struct {
+        const char* name;
+        bool perLight;
+    } programs[] = {
+        {"Deferred/directionalLightSSAO", true},  {"Deferred/directionalLightPicture", true},
+        {"Deferred/directionalLightPictureHalf", true}, {"Deferred/pointLightSSAO", false},
+        {"Deferred/pointLightPicture", false},    {"Deferred/pointLightPictureHalf", false},
+        {"Blur/upsample", false},                 {"Deferred/combine", false},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        const IShader* shader = mEngine.GetShader(Name(program.name));
+        ASSERT_NE(shader, nullptr);
+        for (int lights : {0, 1, 8})
+            EXPECT_EQ(shader->Activate(uint(lights), true), program.perLight ? lights : 0)
+                << lights << " lights";
+        shader->Deactivate();
+    }
 }
 
 }  // namespace

@@ -1,34 +1,5 @@
 #version 120
-// One point light, drawn over the pixels its sphere covers: diffuse and
-// specular (Blinn-Phong) light into two light textures, added to what the
-// other lights left there.
-//
-// Inputs: depth (unit 0), view-space normals (1), material specular with
-// shininess / 128 in alpha (2), ambient occlusion (3). The light is slot 0
-// of the fixed-function lights, in view space; its constant attenuation
-// holds the range and its linear attenuation the power of the falloff.
-#include "Common/lightPass.glsl"
-
-void main() {
-    vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
-    vec3 position = ViewPosition(uv, texture2D(depthTexture, uv).r);
-    vec3 normal = DecodeNormal(texture2D(normalTexture, uv).xyz);
-    vec3 lightDirection;
-    float falloff = PointLightFalloff(gl_LightSource[0], position, normal, lightDirection);
-    if (falloff < 0.0) discard;
-    vec3 viewDirection = normalize(-position);
-    vec4 material = texture2D(materialTexture, uv);
-    float occlusion = texture2D(occlusionTexture, uv).r;
-    float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
-
-    float lambert = max(dot(normal, lightDirection), 0.0);
-    vec3 halfway = normalize(lightDirection + viewDirection);
-    float shininess = max(material.a * 128.0, 1.0);
-    float highlight = lambert > 0.0 ? pow(max(dot(normal, halfway), 0.0), shininess) : 0.0;
-
-    vec3 diffuse = gl_LightSource[0].ambient.rgb * occlusion +
-                   gl_LightSource[0].diffuse.rgb * lambert * directOcclusion;
-    vec3 specular = gl_LightSource[0].specular.rgb * highlight * lambert * directOcclusion;
-    gl_FragData[0] = vec4(diffuse * falloff * kLightScale, 0.0);
-    gl_FragData[1] = vec4(specular * falloff * kLightScale, 0.0);
-}
+// The point-light sphere pass (Deferred/pointLight.glsl) into the diffuse and
+// specular light textures, reading a full-size occlusion map: the light
+// buffers' views, and the frame that combines them.
+#include "Deferred/pointLight.glsl"

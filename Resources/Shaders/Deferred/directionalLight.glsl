@@ -1,0 +1,63 @@
+// Up to eight lights in one full-screen pass: the directional lights and
+// the point lights whose spheres would cover much of the screen (a point
+// light is the slot with a position, w = 1). Each adds its ambient, diffuse
+// and specular (Blinn-Phong) light, a point light faded by its distance as
+// Deferred/pointLight.glsl fades it. The engine repeats the
+// block marked below once per light the program variant serves, with [0]
+// counting up. Every occurrence of the marker word expands the brace block
+// after it, so the word appears only there.
+//
+// Inputs: depth (unit 0), view-space normals (1), material specular with
+// shininess / 128 in alpha (2), ambient occlusion (3), and for the picture
+// material diffuse (4) (Common/lightPass.glsl). The lights are the
+// fixed-function light slots, their directions in view space.
+#include "Common/lightPass.glsl"
+
+vec3 gPosition;
+vec3 gNormal;
+vec3 gViewDirection;
+float gShininess;
+vec3 gAmbient = vec3(0.0);
+vec3 gDirect = vec3(0.0);
+vec3 gSpecular = vec3(0.0);
+
+// The light's sums are gathered first and the occlusion applied once, so
+// each further light in the pass costs as little as it can.
+void AddLight(gl_LightSourceParameters light) {
+    // The position of a directional light is the unit direction towards it.
+    vec3 lightDirection = light.position.xyz;
+    float falloff = 1.0;
+    if (light.position.w != 0.0) {
+        falloff = PointLightFalloff(light, gPosition, gNormal, lightDirection);
+        if (falloff < 0.0) return;
+    }
+    float lambert = max(dot(gNormal, lightDirection), 0.0);
+    vec3 halfway = normalize(lightDirection + gViewDirection);
+    float highlight = lambert > 0.0 ? pow(max(dot(gNormal, halfway), 0.0), gShininess) : 0.0;
+    gAmbient += light.ambient.rgb * falloff;
+    gDirect += light.diffuse.rgb * lambert * falloff;
+    gSpecular += light.specular.rgb * highlight * lambert * falloff;
+}
+
+void main() {
+    vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
+#ifdef QX_LIGHT_PICTURE
+    if (ShowsBackground(uv)) {
+        gl_FragColor = vec4(gl_Fog.color.rgb, 1.0);
+        return;
+    }
+#endif
+    gPosition = ViewPosition(uv, texture2D(depthTexture, uv).r);
+    gNormal = DecodeNormal(texture2D(normalTexture, uv).xyz);
+    gViewDirection = normalize(-gPosition);
+    vec4 material = texture2D(materialTexture, uv);
+    gShininess = max(material.a * 128.0, 1.0);
+    // Qx_FOR_EACH_LIGHT
+    {
+        AddLight(gl_LightSource[0]);
+    }
+    float occlusion = ReadOcclusion(uv, gPosition, gNormal);
+    float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
+    WriteLight(uv, material.rgb, gAmbient * occlusion + gDirect * directOcclusion,
+               gSpecular * directOcclusion);
+}
