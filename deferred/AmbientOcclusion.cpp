@@ -127,17 +127,20 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
         return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal,
                                  iterations);
     BeginPasses(graphics);
-    DrawAccumulated(graphics, depth, normal, iterations);
-    if (!mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
-    Upsample(graphics, depth, normal);
+    // Brought up to full size here even for the lights that could read the
+    // half-size map themselves: the upsample is then drawn only when the
+    // result changed, and a still frame's lights read one texel a pixel.
+    if (DrawAccumulated(graphics, depth, normal, iterations) || !mHighHoldsAccumulated)
+        Upsample(graphics, depth, normal);
+    mHighHoldsAccumulated = true;
     return mTargets.GetTexture(mHigh.mLightMap);
 }
 
-void AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* depth,
+bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* depth,
                                        const ITexture* normal, uint iterations) {
     if (iterations != mAccumulatedIterations) mHistory.ForgetResult();
     if (!mHistory.Begin(FrameSignature::Of(graphics, mGeometry), graphics.GetInverseViewMatrix()))
-        return;
+        return false;
     {
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(mHalf.mLightMap));
@@ -165,6 +168,7 @@ void AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* dept
     if (mFramesOnTargets < 2) mHistory.Reset();
     Blur(graphics, mHalf, depth, iterations);
     mAccumulatedIterations = iterations;
+    return true;
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
@@ -180,8 +184,9 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     // The program works from the size of the target it draws into, so the
     // same one serves both sizes.
     BlurredLightMap& map = mHighAtHalfSize ? mHalf : mHigh;
-    // The half-size light map no longer holds the accumulated result.
+    // Neither light map holds the accumulated result any longer.
     if (mHighAtHalfSize) mHistory.ForgetResult();
+    mHighHoldsAccumulated = false;
     {
         OpenGL::PassScope pass("occlusion");
         SetLinearFiltering(mTargets.GetTexture(map.mLightMap));

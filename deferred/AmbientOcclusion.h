@@ -96,8 +96,8 @@ private:
     // back into the light map, keeping edges by `depth` when it is given.
     void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
     // The accumulating search at half size, then the blur; nothing when the
-    // last frame's result still holds.
-    void DrawAccumulated(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
+    // last frame's result still holds. Returns whether it drew.
+    bool DrawAccumulated(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
                          uint iterations);
     // The half-size light map brought up to the full-size one.
     void Upsample(IGraphics& graphics, const ITexture* depth, const ITexture* normal);
@@ -130,6 +130,9 @@ private:
     // Blur iterations of the result the history holds.
     uint mAccumulatedIterations = 0;
     const IShader* mAccumulatingOcclusion = nullptr;
+    // Whether the full-size light map holds the accumulated result brought
+    // up to size.
+    bool mHighHoldsAccumulated = false;
     bool mUpsampleHalfSize = true;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;

@@ -118,9 +118,11 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
 }
 
 // The lights write the picture itself, materials times light, so neither
-// the light textures nor a pass combining them are drawn; the half-size
-// occlusion is brought up to each pixel by the lights as they read it,
-// with no full-size map drawn in between. The full-screen pass goes first:
+// the light textures nor a pass combining them are drawn. A half-size
+// occlusion is brought up to each pixel by the lights as they read it, with
+// no full-size map drawn in between; the means kept across frames come as
+// a full-size map instead, drawn only when they changed, so that a still
+// frame's lights read one texel a pixel. The full-screen pass goes first:
 // it writes every pixel, and the spheres add to it.
 uint DeferredPipeline::DrawPicture(IGraphics& graphics, bool highQuality,
                                    const Array<Scene::IObject::LightEntry>& lights) {

@@ -60,36 +60,47 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
 // high quality's light map and blur, 11-12 its half-size light map and
 // blur, 13-14 the half-size light map with the means kept over frames
 // beside it (the fast search adds into them, first into 13), 15 the
-// picture. The fast settings search and blur once at half size, and the
-// lights read that map themselves; the original ones search at full size
-// and blur four times. The lit picture is written by the lights, with no
-// combine; the light textures' view still fills them, from the full-size
-// map the upsample makes, and shows one.
+// picture. The fast settings search and blur once at half size and bring
+// the result up to the full-size map (drawn again only when the result
+// changed); a half-size search that keeps nothing across frames (the
+// horizon search) is read at half size by the lights themselves. The
+// original settings search at full size and blur four times. The lit
+// picture is written by the lights, with no combine; the light textures'
+// view still fills them and shows one.
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
     const Events fullBlurPair = {"target 8", "shader Blur/depthH", "draw quad",
                                  "target 7", "shader Blur/depthV", "draw quad"};
     Events original = {"target 7", "shader Deferred/SSAO - Depth", "draw quad"};
     for (int i = 0; i < 4; ++i) original.insert(original.end(), fullBlurPair.begin(), fullBlurPair.end());
-    const Events half = {"target 13", "shader Deferred/SSAO - Temporal", "draw quad",
-                         "target 12", "shader Blur/depthH", "draw quad",
-                         "target 11", "shader Blur/depthV", "draw quad"};
-    Events upsampled = half;
+    const Events halfBlur = {"target 12", "shader Blur/depthH", "draw quad",
+                             "target 11", "shader Blur/depthV", "draw quad"};
+    Events upsampled = {"target 13", "shader Deferred/SSAO - Temporal", "draw quad"};
+    upsampled.insert(upsampled.end(), halfBlur.begin(), halfBlur.end());
     for (const char* event : {"target 7", "shader Blur/upsample", "draw quad"}) upsampled.push_back(event);
+    Events horizon = {"target 11", "shader Deferred/SSAO - Horizon", "draw quad"};
+    horizon.insert(horizon.end(), halfBlur.begin(), halfBlur.end());
+    using HighOcclusion = DeferredPipeline::HighOcclusion;
     const struct {
         const char* name;
         DeferredPipeline::Settings settings;
+        HighOcclusion method;
         DebugView view;
         Events occlusion;
         Events lights;
     } cases[] = {
-        {"fast", DeferredPipeline::Settings::Fast, DebugView::Final, half,
-         {"target 15", "shader Deferred/directionalLightPictureHalf", "draw quad",
-          "target screen", "draw quad"}},
-        {"original", DeferredPipeline::Settings::Original, DebugView::Final, original,
+        {"fast", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask, DebugView::Final, upsampled,
          {"target 15", "shader Deferred/directionalLightPicture", "draw quad",
           "target screen", "draw quad"}},
-        {"fast, light diffuse view", DeferredPipeline::Settings::Fast, DebugView::LightDiffuse,
-         upsampled,
+        {"fast, horizon search", DeferredPipeline::Settings::Fast, HighOcclusion::Horizon,
+         DebugView::Final, horizon,
+         {"target 15", "shader Deferred/directionalLightPictureHalf", "draw quad",
+          "target screen", "draw quad"}},
+        {"original", DeferredPipeline::Settings::Original, HighOcclusion::Bitmask, DebugView::Final,
+         original,
+         {"target 15", "shader Deferred/directionalLightPicture", "draw quad",
+          "target screen", "draw quad"}},
+        {"fast, light diffuse view", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask,
+         DebugView::LightDiffuse, upsampled,
          {"target 2", "clear colour", "shader Deferred/directionalLightSSAO", "draw quad",
           "target screen", "shader Debug/lightBuffer", "draw quad"}},
     };
@@ -97,6 +108,7 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
         bench.mPipeline.UseSettings(c.settings);
+        bench.mPipeline.SetHighOcclusion(c.method);
         bench.mPipeline.SetDebugView(c.view);
         bench.Read(CubeScene(DirectionalLights(1)));
         bench.Frame(true);
@@ -109,18 +121,25 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
 
 // The lights read depth, normals, material specular and the occlusion on
 // units 0-3; the picture's also read material diffuse on unit 4. The fast
-// picture reads the half-size occlusion, the light textures' view the
-// full-size map.
+// picture reads the full-size map the means are brought up to, or, from a
+// half-size search that keeps nothing across frames, the half-size map; the
+// light textures' view the full-size map.
 TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
+    using HighOcclusion = DeferredPipeline::HighOcclusion;
     const struct {
         DebugView view;
+        HighOcclusion method;
         Events textures;
     } cases[] = {
-        {DebugView::Final,
+        {DebugView::Final, HighOcclusion::Bitmask,
+         {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
+          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High",
+          "texture 4 Deferred - Material Diffuse"}},
+        {DebugView::Final, HighOcclusion::Horizon,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
           "texture 4 Deferred - Material Diffuse"}},
-        {DebugView::LightSpecular,
+        {DebugView::LightSpecular, HighOcclusion::Bitmask,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High"}},
     };
@@ -128,6 +147,7 @@ TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
         SCOPED_TRACE(GetDebugViewName(c.view));
         DeferredBench bench(Vector2i(160, 120));
         bench.mPipeline.SetDebugView(c.view);
+        bench.mPipeline.SetHighOcclusion(c.method);
         bench.Read(CubeScene(DirectionalLights(1)));
         bench.Frame(true);
         const Events events = bench.mGraphics.Events({"texture", "shader Deferred/directional"});
@@ -175,7 +195,7 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 // stencil, so the background is drawn too); the passes after it add on the
 // covered pixels. With no light the picture still gets its pass.
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
-    const char* const shader = "shader Deferred/directionalLightPictureHalf";
+    const char* const shader = "shader Deferred/directionalLightPicture";
     const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
                            "light 4 off", "light 5 off", "light 6 off", "light 7 off"};
     Events none = {"blend None", "stencil off"};
@@ -203,7 +223,7 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lights) + " lights, variant of " + std::to_string(c.variantLimit));
         DeferredBench bench(Vector2i(160, 120));
-        bench.mGraphics.mVariantLimits["Deferred/directionalLightPictureHalf"] = c.variantLimit;
+        bench.mGraphics.mVariantLimits["Deferred/directionalLightPicture"] = c.variantLimit;
         bench.Read(CubeScene(DirectionalLights(c.lights)),
                    {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
         bench.Frame(true);
@@ -288,8 +308,8 @@ TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
         Events events = bench.mGraphics.Events({"light 0", "shader Deferred/", "draw indices 240"});
         auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
         ASSERT_NE(lights, events.end());
-        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightPictureHalf"};
-        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPictureHalf",
+        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightPicture"};
+        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPicture",
                                "draw indices 240"};
         const Events& expected = c.joins ? joined : sphere;
         EXPECT_EQ(Events(lights, lights + std::min(events.end() - lights, std::ptrdiff_t(expected.size()))),
@@ -378,8 +398,10 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         EXPECT_LE(frames, int(OcclusionHistory::kFrames) + 3);
         bench.Frame(true);
         EXPECT_EQ(searches(bench), 0);
-        // The lights still read the kept half-size result and draw.
-        EXPECT_EQ(bench.mGraphics.Events({"shader Deferred/directionalLightPictureHalf"}).size(), 1u);
+        // Nor is the result brought up to size again: the lights read the
+        // full-size map the last search left.
+        EXPECT_EQ(bench.mGraphics.Events({"shader Blur/upsample"}).size(), 0u);
+        EXPECT_EQ(bench.mGraphics.Events({"shader Deferred/directionalLightPicture"}).size(), 1u);
         c.make(bench);
         EXPECT_GT(framesUntilStill(bench), 1);
     }
