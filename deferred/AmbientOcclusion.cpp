@@ -52,7 +52,6 @@ void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     mGraphics = &graphics;
     for (BlurredLightMap* map : {&mLow, &mHigh, &mHalf}) map->mBlurH = map->mBlurV = nullptr;
     mUpsample = mAccumulatingOcclusion = nullptr;
-    mFramesOnTargets = 0;
     ForgetFrames();
     mEncodeDepth = mLowOcclusion = mHighOcclusion = mHorizonOcclusion = nullptr;
     mClassicOcclusion = mClassicBlur = nullptr;
