@@ -57,7 +57,9 @@ public:
     // Whether the half size ends with the upsample into the full-size light
     // map (on unless set). Off, the search and blur stop at the half-size
     // map and return it, for a pass that reads it with the upsample's
-    // weighting itself (the lit picture's light passes).
+    // weighting itself (the lit picture's light passes). The means kept
+    // across frames are brought up to full size either way, once each time
+    // they change.
     void SetUpsampleHalfSize(bool upsample) { mUpsampleHalfSize = upsample; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
