@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/TestApp.h"
+#include "deferred/DeferredPipeline.h"
 #include "foundation/String.h"
 #include "platform/Key.h"
 #include "scene/Camera.h"
@@ -275,6 +276,25 @@ TEST_F(LiveReload, EachSaveIsSeenOnce) {
     mBench.Frame();
     EXPECT_EQ(mBench.Changed(), 1u);
     EXPECT_EQ(mBench.Reload().GetReloadCount(), reloads + 2);
+}
+
+// With the fast frame settings the occlusion stops searching once its
+// means over frames are full and nothing moves. A reloaded include can
+// change the geometry buffers (here the decoded normals) while every draw
+// stays the same, so a reload starts the means over; without the reload
+// nothing does.
+TEST_F(LiveReload, AReloadStartsTheOcclusionMeansOver) {
+    DeferredPipeline& pipeline = mBench.App().GetPipeline();
+    pipeline.UseSettings(DeferredPipeline::Settings::Fast);
+    const OcclusionHistory& history = pipeline.GetAmbientOcclusion().GetHistory();
+    for (uint i = 0; i < OcclusionHistory::kFrames + 4; ++i) mBench.Frame();
+    EXPECT_GE(history.GetStillFrames(), OcclusionHistory::kFrames);
+    mBench.Frame();
+    EXPECT_GE(history.GetStillFrames(), OcclusionHistory::kFrames) << "a frame without a save keeps them";
+    mBench.Save(kSurface, Replace(mBench.Read(kSurface), "vec3 normal = stored * 2.0 - 1.0;",
+                                  "vec3 normal = 1.0 - stored * 2.0;"));
+    mBench.Frame();
+    EXPECT_EQ(history.GetStillFrames(), 0u);
 }
 
 // R turns reloading off (saves are not applied) and on again.
