@@ -147,13 +147,10 @@ bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* dept
         // neighbour's would mix surfaces across an edge.
         ITexture* previous = mTargets.GetTexture(mHistory.GetPrevious());
         if (previous) previous->SetFiltering(ITexture::Filter::Nearest);
-        const Matrix44& reprojection = mHistory.GetReprojection();
-        for (uint i = 0; i < 16; ++i) gReprojection.mValues[i] = reprojection.m[i];
-        gReprojection.mCount = 16;
+        gReprojection.Set(mHistory.GetReprojection().m, 16);
         float frame[4];
         mHistory.GetFrame(frame);
-        for (uint i = 0; i < 4; ++i) gFrame.mValues[i] = frame[i];
-        gFrame.mCount = 4;
+        gFrame.Set(frame, 4);
         FullScreenPass(mTargets.Get(mHistory.GetTarget()),
                        FetchAccumulatingProgram(graphics, mAccumulatingOcclusion),
                        {{"depth", depth},

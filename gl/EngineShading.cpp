@@ -31,10 +31,7 @@ void SetValues(Uniform& uniform, std::initializer_list<float> values) {
     for (float value : values) uniform.mValues[uniform.mCount++] = value;
 }
 
-void SetMatrix(Uniform& uniform, const Matrix44& matrix) {
-    for (uint i = 0; i < 16; ++i) uniform.mValues[i] = matrix.m[i];
-    uniform.mCount = 16;
-}
+void SetMatrix(Uniform& uniform, const Matrix44& matrix) { uniform.Set(matrix.m, 16); }
 
 // The upper-left 3×3 of a matrix, taking its elements in the given order.
 void SetRotation(Uniform& uniform, const Matrix44& matrix, const uint (&order)[9]) {

@@ -11,6 +11,12 @@ namespace Qx {
 struct Uniform {
     float mValues[16] = {};
     byte mCount = 0;
+
+    // Takes the first `count` of `values` (at most 16).
+    void Set(const float* values, byte count) {
+        mCount = count < 16 ? count : 16;
+        for (byte i = 0; i < mCount; ++i) mValues[i] = values[i];
+    }
 };
 
 struct UniformEntry;
