@@ -61,22 +61,30 @@ constexpr Lighting kLit = Lighting::OneSided;
 constexpr Lighting kUnlit = Lighting::None;
 constexpr Culling kBack = Culling::Back;
 constexpr Sorting kUnsorted = Sorting::None;
+// Opaque passes draw nearest first, so that hidden surfaces fail the depth
+// test before they are shaded; on a device that shades in software most of
+// a frame's time is spent there.
+constexpr Sorting kNearestFirst = Sorting::FrontToBack;
 const struct Preset {
     const char* mName;
     TechniqueStates mStates;
 } kPresets[] = {
-    {"Opaque", {true, true, true, true, false, false, kLit, Blending::None, kBack, kUnsorted}},
+    {"Opaque", {true, true, true, true, false, false, kLit, Blending::None, kBack, kNearestFirst}},
     {"Transparent",
      {true, true, true, true, true, false, kLit, Blending::Normal, kBack, Sorting::BackToFront}},
     {"Glow", {false, false, true, true, false, false, kUnlit, Blending::Add, kBack, kUnsorted}},
     {"Glare", {false, false, false, true, false, false, kUnlit, Blending::Add, kBack, kUnsorted}},
     {"Opaque Depth",
-     {false, true, true, false, false, false, kUnlit, Blending::None, kBack, kUnsorted}},
+     {false, true, true, false, false, false, kUnlit, Blending::None, kBack, kNearestFirst}},
     {"Transparent Depth",
      {false, true, true, false, true, false, kUnlit, Blending::None, kBack, kUnsorted}},
     {"Post Process",
      {false, false, false, true, false, false, kUnlit, Blending::None, kBack, kUnsorted}},
-    {"Deferred", {false, true, true, true, true, false, kUnlit, Blending::None, kBack, kUnsorted}},
+    // The geometry shaders write an alpha of 1 and a shader that cuts holes
+    // discards; an alpha test would only keep the device from testing depth
+    // before it shades, which the nearest-first order relies on.
+    {"Deferred",
+     {false, true, true, true, false, false, kUnlit, Blending::None, kBack, kNearestFirst}},
 };
 
 void ReadFlag(const String& text, bool& field) {

@@ -23,6 +23,14 @@ struct CullParams;
 // in models, the limbs); every walk of a child list takes that list's lock.
 class IObject : public Thread::Lockable {
 public:
+    // How far along the camera's view direction the part of the object this
+    // frame draws lies, from its nearest to its farthest point; culling sets
+    // it, and techniques that sort their draws order by it.
+    struct ViewDepth {
+        float mNear = 0.0f;
+        float mFar = 0.0f;
+    };
+
     // A light collected by culling, as the renderer reads it.
     struct LightEntry {
         const ILight* mLight = nullptr;
@@ -47,6 +55,7 @@ public:
                         const Quaternion& parentRotation, bool parentChanged) = 0;
     virtual void OnUpdate(bool changed) = 0;
     virtual void Cull(const CullParams& params, bool parentVisible) = 0;
+    virtual ViewDepth GetViewDepth() const = 0;
     // Returns the triangles drawn.
     virtual uint OnDraw(IGraphics* graphics, const ITechnique* technique, bool insideOut) = 0;
     virtual void SetSerializable(bool serializable) = 0;

@@ -21,6 +21,33 @@ namespace {
 // normal rescaling on the device.
 bool IsScaled(float scale) { return std::fabs(1.0f - scale) > 1e-6f; }
 
+// The world box a local box fills once `matrix` moves, turns and scales it,
+// found corner by corner.
+void GetWorldBox(const Bounds& bounds, const Matrix44& matrix, Vector3f& min, Vector3f& max) {
+    const float* m = matrix.m;
+    for (uint corner = 0; corner < 8; ++corner) {
+        Vector3f p((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                   (corner & 4) ? bounds.max.z : bounds.min.z);
+        Vector3f q(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+        min = corner == 0 ? q : Vector3f(std::min(min.x, q.x), std::min(min.y, q.y), std::min(min.z, q.z));
+        max = corner == 0 ? q : Vector3f(std::max(max.x, q.x), std::max(max.y, q.y), std::max(max.z, q.z));
+    }
+}
+
+// The nearest and farthest depth of a world box along the view direction.
+IObject::ViewDepth GetBoxDepth(const Vector3f& min, const Vector3f& max, const CullParams& params) {
+    const Vector3f& eye = *params.mCameraPosition;
+    const Vector3f& direction = *params.mCameraDirection;
+    const Vector3f centre = (min + max) * 0.5f;
+    const Vector3f half = (max - min) * 0.5f;
+    const float middle = (centre.x - eye.x) * direction.x + (centre.y - eye.y) * direction.y +
+                         (centre.z - eye.z) * direction.z;
+    const float reach = half.x * std::fabs(direction.x) + half.y * std::fabs(direction.y) +
+                        half.z * std::fabs(direction.z);
+    return {middle - reach, middle + reach};
+}
+
 }  // namespace
 
 void Model::OnUpdate(bool) {
@@ -58,6 +85,8 @@ void Model::CopyLimbViews() {
 // the compiler can fold it into Cull.
 inline uint Model::CullLimbs(const CullParams& params) {
     if (mLimbsVersion.load(std::memory_order_acquire) != mLimbViewsVersion) CopyLimbViews();
+    mViewDepth = ViewDepth();
+    bool depthFound = false;
     uint mask = 0;
     for (uint i = 0; i < mLimbViewCount; ++i) {
         LimbView& view = GetLimbView(i);
@@ -67,6 +96,7 @@ inline uint Model::CullLimbs(const CullParams& params) {
         view.mTechniqueMask = view.mMaterial->GetTechniqueMask();
         if (view.mTechniqueMask == 0) continue;
         mask |= view.mTechniqueMask;
+        AddToViewDepth(view, params, depthFound);
         mVisibility = 2;
     }
     return mask;
@@ -81,17 +111,22 @@ bool Model::IsLimbInView(LimbView& view, const CullParams& params) {
         return params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
     if (!bounds.valid) return false;
     view.mWorld = Matrix44::Product(mMatrix, view.mTransform);
-    const float* m = view.mWorld.m;
     Vector3f min, max;
-    for (uint corner = 0; corner < 8; ++corner) {
-        Vector3f p((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
-                   (corner & 4) ? bounds.max.z : bounds.min.z);
-        Vector3f q(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
-        min = corner == 0 ? q : Vector3f(std::min(min.x, q.x), std::min(min.y, q.y), std::min(min.z, q.z));
-        max = corner == 0 ? q : Vector3f(std::max(max.x, q.x), std::max(max.y, q.y), std::max(max.z, q.z));
-    }
+    GetWorldBox(bounds, view.mWorld, min, max);
     return params.mFrustum->IsVisible(min, max);
+}
+
+// The model's depth spans every limb it draws this frame.
+void Model::AddToViewDepth(const LimbView& view, const CullParams& params, bool& found) {
+    if (!params.mCameraPosition || !params.mCameraDirection) return;
+    const Bounds& bounds = view.mMesh->GetCullBounds();
+    if (!bounds.valid) return;
+    Vector3f min, max;
+    GetWorldBox(bounds, view.mPlaced ? view.mWorld : mMatrix, min, max);
+    const ViewDepth limb = GetBoxDepth(min, max, params);
+    mViewDepth.mNear = found ? std::min(mViewDepth.mNear, limb.mNear) : limb.mNear;
+    mViewDepth.mFar = found ? std::max(mViewDepth.mFar, limb.mFar) : limb.mFar;
+    found = true;
 }
 
 void Model::GetLimbs(Array<const Limb*>& limbs) const {

@@ -90,6 +90,7 @@ private:
     void ReadLimb(const TreeNode& node);
     Limb& FindOrAddLimb(const String& name);
     bool IsLimbInView(LimbView& view, const CullParams& params);
+    void AddToViewDepth(const LimbView& view, const CullParams& params, bool& found);
     uint CullLimbs(const CullParams& params);
     // Copies the limbs into the views (when a script changed them since).
     void CopyLimbViews();

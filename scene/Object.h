@@ -30,6 +30,7 @@ public:
                 bool parentChanged) override;
     void OnUpdate(bool) override {}
     void Cull(const CullParams& params, bool parentVisible) override;
+    ViewDepth GetViewDepth() const override { return mViewDepth; }
     uint OnDraw(IGraphics*, const ITechnique*, bool) override { return 0; }
     void SetSerializable(bool serializable) override { mSerializable = serializable; }
     bool IsSerializable() const override { return mSerializable; }
@@ -74,6 +75,7 @@ protected:
     Core* mCore = nullptr;
     Root* mRoot = nullptr;
     uint mVisibility = 1;
+    ViewDepth mViewDepth;
     // Guarded by its own lock, so a script thread may add objects while the
     // main thread walks the tree.
     mutable PointerArray<IObject> mChildren;

@@ -1,5 +1,7 @@
 #include "scene/Root.h"
 
+#include <algorithm>
+
 #include "foundation/ScopedLock.h"
 #include "foundation/TreeNode.h"
 #include "render/IGraphics.h"
@@ -99,13 +101,38 @@ uint Root::Draw(IGraphics* graphics, const ITechnique* technique, bool insideOut
         for (; slot < mLights.GetCount(); ++slot) graphics->SetActiveLight(mLights[slot].mLight, slot);
         for (; slot < kLightSlots; ++slot) graphics->SetActiveLight(nullptr, slot);
     }
+    const Array<IObject*>& order = GetDrawOrder(technique->GetSorting());
     uint triangles = 0;
-    for (uint i = 0; i < mVisible.GetCount(); ++i) {
-        uint drawn = mVisible[i]->OnDraw(graphics, technique, insideOut);
+    for (uint i = 0; i < order.GetCount(); ++i) {
+        uint drawn = order[i]->OnDraw(graphics, technique, insideOut);
         triangles += drawn;
         if (drawn > 0) ++mDrawnCount;
     }
     return triangles;
+}
+
+// Opaque surfaces go nearest first: what a nearer object hides then fails
+// the depth test before it is shaded. An object is placed by its farthest
+// point, so that a room or a floor around the others, whose middle may lie
+// in front of them, goes last. Blended surfaces go farthest first by their
+// middle, each over what lies behind it. Equal depths keep the scene's order.
+const Array<IObject*>& Root::GetDrawOrder(Sorting sorting) {
+    if (sorting == Sorting::None || mVisible.GetCount() < 2) return mVisible;
+    mSorted.Clear();
+    for (uint i = 0; i < mVisible.GetCount(); ++i) mSorted.Add(mVisible[i]);
+    IObject** first = &mSorted[0];
+    IObject** last = first + mSorted.GetCount();
+    if (sorting == Sorting::FrontToBack) {
+        std::stable_sort(first, last, [](const IObject* a, const IObject* b) {
+            return a->GetViewDepth().mFar < b->GetViewDepth().mFar;
+        });
+    } else {
+        std::stable_sort(first, last, [](const IObject* a, const IObject* b) {
+            const IObject::ViewDepth da = a->GetViewDepth(), db = b->GetViewDepth();
+            return da.mNear + da.mFar > db.mNear + db.mFar;
+        });
+    }
+    return mSorted;
 }
 
 }  // namespace Qx::Scene

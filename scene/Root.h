@@ -2,6 +2,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/Frustum.h"
+#include "render/Enums.h"
 #include "scene/CullParams.h"
 #include "scene/Object.h"
 
@@ -47,7 +48,12 @@ public:
 
 private:
     Array<ObjectEntry> mObjectTypes;
+    // The draw list in the order a technique's sorting asks for; the list
+    // itself when it asks for none.
+    const Array<IObject*>& GetDrawOrder(Sorting sorting);
+
     Array<IObject*> mVisible;
+    Array<IObject*> mSorted;
     Array<LightEntry> mLights;
     uint mDrawnCount = 0;
 };

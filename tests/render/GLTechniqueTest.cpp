@@ -32,14 +32,14 @@ TEST(GLTechnique, TheEngineGivesWellKnownNamesTheirStatesAndDoesNotWriteThemBack
         const char* name;
         TechniqueStates states;
     } cases[] = {
-        {"Opaque", {true, true, true, true, false, false, one, Blending::None, Culling::Back, Sorting::None}},
+        {"Opaque", {true, true, true, true, false, false, one, Blending::None, Culling::Back, Sorting::FrontToBack}},
         {"Transparent", {true, true, true, true, true, false, one, Blending::Normal, Culling::Back, Sorting::BackToFront}},
         {"Glow", {false, false, true, true, false, false, none, Blending::Add, Culling::Back, Sorting::None}},
         {"Glare", {false, false, false, true, false, false, none, Blending::Add, Culling::Back, Sorting::None}},
-        {"Opaque Depth", {false, true, true, false, false, false, none, Blending::None, Culling::Back, Sorting::None}},
+        {"Opaque Depth", {false, true, true, false, false, false, none, Blending::None, Culling::Back, Sorting::FrontToBack}},
         {"Transparent Depth", {false, true, true, false, true, false, none, Blending::None, Culling::Back, Sorting::None}},
         {"Post Process", {false, false, false, true, false, false, none, Blending::None, Culling::Back, Sorting::None}},
-        {"Deferred", {false, true, true, true, true, false, none, Blending::None, Culling::Back, Sorting::None}},
+        {"Deferred", {false, true, true, true, false, false, none, Blending::None, Culling::Back, Sorting::FrontToBack}},
         {"Anything Else", {true, true, true, true, true, false, one, Blending::Normal, Culling::Back, Sorting::None}},
     };
     OpenGL::Engine engine;
