@@ -132,6 +132,20 @@ bool DeferredLights::JoinsFullScreenPass(IGraphics& graphics, const ILight& ligh
     return width * height / 4.0f >= mFullScreenShare;
 }
 
+// The lights go into their slots as the pass will set them, so the program
+// variant asked here is the one it draws with.
+bool DeferredLights::TakesInOnePass(IGraphics& graphics, const Array<const ILight*>& lights,
+                                    Form form) {
+    const uint count = lights.GetCount();
+    if (count == 0) return true;
+    if (count > mDirectionalBatch) return false;
+    for (uint slot = 0; slot < mDirectionalBatch; ++slot)
+        graphics.SetActiveLight(slot < count ? lights[slot] : nullptr, slot);
+    const IShader* shader =
+        FetchProgram(graphics, mDirectionalShaders[uint(form)], kDirectionalShaderNames[uint(form)]);
+    return graphics.SetActiveShader(shader, false) >= int(count);
+}
+
 // The picture's first pass writes every pixel, the background included, so
 // it neither blends nor keeps to the covered pixels; the passes after it add
 // on covered pixels, as the light textures' passes all do.

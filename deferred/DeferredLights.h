@@ -48,6 +48,10 @@ public:
     // and expect the spheres to be drawn after them.
     uint DrawDirectionalLights(IGraphics& graphics, const Array<const ILight*>& lights,
                                Form form = Form::LightBuffers);
+    // Whether DrawDirectionalLights would draw these lights in one pass
+    // (always so for none): the program's variant for their number takes
+    // them all. Leaves the lights in their slots and the program bound.
+    bool TakesInOnePass(IGraphics& graphics, const Array<const ILight*>& lights, Form form);
 
     // Whether a point light's sphere would cover so much of the screen that
     // it costs less as one more light of a full-screen pass: the sphere

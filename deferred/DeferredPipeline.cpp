@@ -123,24 +123,30 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
 // no full-size map drawn in between; the means kept across frames come as
 // a full-size map instead, drawn only when they changed, so that a still
 // frame's lights read one texel a pixel. The full-screen pass goes first:
-// it writes every pixel, and the spheres add to it.
+// it writes every pixel, and the spheres add to it. When that one pass is
+// all there is (no sphere, every light taken by one program), it needs
+// neither the geometry's depth nor its stencil: it writes the window
+// itself, and no present pass copies the picture there.
 uint DeferredPipeline::DrawPicture(IGraphics& graphics, bool highQuality,
                                    const Array<Scene::IObject::LightEntry>& lights) {
     const ITexture* occlusion = DrawOcclusionMap(graphics, highQuality, false);
     const bool halfSize = occlusion && occlusion == Texture(FrameTexture::HalfLightMap);
     const DeferredLights::Form form = halfSize ? DeferredLights::Form::PictureFromHalfOcclusion
                                                : DeferredLights::Form::Picture;
-    graphics.SetActiveRenderTarget(mTargets.Get(FrameTarget::Picture));
+    Array<const ILight*> pointLights;
+    Array<const ILight*> fullScreenLights;
+    SplitLights(graphics, lights, pointLights, fullScreenLights);
+    const bool onePass =
+        pointLights.GetCount() == 0 && mLights.TakesInOnePass(graphics, fullScreenLights, form);
+    graphics.SetActiveRenderTarget(onePass ? nullptr : mTargets.Get(FrameTarget::Picture));
     kLights.Apply(graphics);
     FullScreenPass::Bind(graphics, {{"depth", Texture(FrameTexture::Depth)},
                                     {"normal", Texture(FrameTexture::Normal)},
                                     {"material specular", Texture(FrameTexture::MaterialSpecular)},
                                     {"occlusion", occlusion},
                                     {"material diffuse", Texture(FrameTexture::MaterialDiffuse)}});
-    Array<const ILight*> pointLights;
-    Array<const ILight*> fullScreenLights;
-    SplitLights(graphics, lights, pointLights, fullScreenLights);
     uint triangles = mLights.DrawDirectionalLights(graphics, fullScreenLights, form);
+    if (onePass) return triangles;
     triangles += mLights.DrawPointLights(graphics, pointLights, form);
     return triangles + Present(graphics, Texture(FrameTexture::LightDiffuse));
 }

@@ -31,14 +31,15 @@ std::string PointLight(const char* name, const char* position, float range) {
 
 // Geometry, then the full-screen light passes (2 triangles each; the
 // picture draws one even without a light, for the background), the lights'
-// spheres (80 triangles each) and the present (2).
+// spheres (80 triangles each) and the present (2), which only a picture of
+// more than one pass needs.
 TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
     const struct {
         const char* name;
         std::string lights;
         uint triangles;
     } cases[] = {
-        {"no lights", "", 12 + 2 + 2},
+        {"no lights", "", 12 + 2},
         {"one point and one directional light",
          PointLight("Lamp", "0 0 2", 3.0f) + DirectionalLights(1), 12 + 2 + 80 + 2},
         {"nine directional lights, two passes", DirectionalLights(9), 12 + 2 + 2 + 2},
@@ -60,7 +61,8 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
 // high quality's light map and blur, 11-12 its half-size light map and
 // blur, 13-14 the half-size light map with the means kept over frames
 // beside it (the fast search adds into them, first into 13), 15 the
-// picture. The fast settings search and blur once at half size and bring
+// picture. A picture that is one full-screen pass is drawn straight into the
+// window once the program is known to take every light. The fast settings search and blur once at half size and bring
 // the result up to the full-size map (drawn again only when the result
 // changed); a half-size search that keeps nothing across frames (the
 // horizon search) is read at half size by the lights themselves. The
@@ -89,16 +91,16 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
         Events lights;
     } cases[] = {
         {"fast", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask, DebugView::Final, upsampled,
-         {"target 15", "shader Deferred/directionalLightPicture", "draw quad",
-          "target screen", "draw quad"}},
+         {"shader Deferred/directionalLightPicture", "target screen",
+          "shader Deferred/directionalLightPicture", "draw quad"}},
         {"fast, horizon search", DeferredPipeline::Settings::Fast, HighOcclusion::Horizon,
          DebugView::Final, horizon,
-         {"target 15", "shader Deferred/directionalLightPictureHalf", "draw quad",
-          "target screen", "draw quad"}},
+         {"shader Deferred/directionalLightPictureHalf", "target screen",
+          "shader Deferred/directionalLightPictureHalf", "draw quad"}},
         {"original", DeferredPipeline::Settings::Original, HighOcclusion::Bitmask, DebugView::Final,
          original,
-         {"target 15", "shader Deferred/directionalLightPicture", "draw quad",
-          "target screen", "draw quad"}},
+         {"shader Deferred/directionalLightPicture", "target screen",
+          "shader Deferred/directionalLightPicture", "draw quad"}},
         {"fast, light diffuse view", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask,
          DebugView::LightDiffuse, upsampled,
          {"target 2", "clear colour", "shader Deferred/directionalLightSSAO", "draw quad",
@@ -150,11 +152,14 @@ TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
         bench.mPipeline.SetHighOcclusion(c.method);
         bench.Read(CubeScene(DirectionalLights(1)));
         bench.Frame(true);
+        // The light pass's program is bound last (the picture asks it once
+        // before, to learn whether one pass takes every light).
         const Events events = bench.mGraphics.Events({"texture", "shader Deferred/directional"});
-        auto light = std::find_if(events.begin(), events.end(), [](const std::string& event) {
+        auto last = std::find_if(events.rbegin(), events.rend(), [](const std::string& event) {
             return event.rfind("shader", 0) == 0;
         });
-        ASSERT_NE(light, events.end());
+        ASSERT_NE(last, events.rend());
+        auto light = std::prev(last.base());
         ASSERT_GE(light - events.begin(), std::ptrdiff_t(c.textures.size()));
         EXPECT_EQ(Events(light - c.textures.size(), light), c.textures);
     }
@@ -193,7 +198,9 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 // emptied. A variant that takes fewer sends the rest again in passes of its
 // size. The picture's first pass writes every pixel (no blending, no
 // stencil, so the background is drawn too); the passes after it add on the
-// covered pixels. With no light the picture still gets its pass.
+// covered pixels, so they draw into the picture's target, which shares the
+// geometry's stencil; a single pass draws straight into the window. With no
+// light the picture still gets its pass.
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
     const char* const shader = "shader Deferred/directionalLightPicture";
     const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
@@ -204,18 +211,19 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
     const struct {
         int lights;
         int variantLimit;
+        const char* target;
         Events events;
     } cases[] = {
-        {0, 8, none},
-        {2, 8, {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 off", "light 3 off",
+        {0, 8, "target screen", none},
+        {2, 8, "target screen", {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 off", "light 3 off",
                 "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader, "draw quad",
                 "blend Add", "stencil on"}},
-        {9, 8, {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
+        {9, 8, "target 15", {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
                 "light 4 D5", "light 5 D6", "light 6 D7", "light 7 D8", shader, "draw quad",
                 "blend Add", "stencil on", "light 0 D9", "light 1 off", "light 2 off",
                 "light 3 off", "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader,
                 "draw quad"}},
-        {6, 4, {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
+        {6, 4, "target 15", {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
                 "light 4 D5", "light 5 D6", "light 6 off", "light 7 off", shader, "draw quad",
                 "blend Add", "stencil on", "light 0 D5", "light 1 D6", "light 2 off", "light 3 off",
                 shader, "draw quad"}},
@@ -229,13 +237,13 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
         bench.Frame(true);
         Events events = bench.mGraphics.Events(
             {"target 15", "target screen", "blend", "stencil", "light", "shader", "draw quad"});
-        // From the picture's target to the screen.
-        auto picture = std::find(events.begin(), events.end(), "target 15");
-        auto screen = std::find(events.begin(), events.end(), "target screen");
-        ASSERT_LT(picture, screen);
-        // The states the lights' passes start from come before the first light pass.
-        auto first = std::find(picture, screen, "blend None");
-        EXPECT_EQ(Events(first, screen), c.events);
+        // From the lights' target to the present, if there is one. The states
+        // the lights' passes start from come before the first light pass.
+        auto target = std::find(events.begin(), events.end(), c.target);
+        ASSERT_NE(target, events.end());
+        auto first = std::find(target, events.end(), "blend None");
+        auto present = std::find(first, events.end(), "target screen");
+        EXPECT_EQ(Events(first, present), c.events);
     }
 }
 
@@ -401,7 +409,9 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         // Nor is the result brought up to size again: the lights read the
         // full-size map the last search left.
         EXPECT_EQ(bench.mGraphics.Events({"shader Blur/upsample"}).size(), 0u);
-        EXPECT_EQ(bench.mGraphics.Events({"shader Deferred/directionalLightPicture"}).size(), 1u);
+        // The lights' one pass, straight into the window, is all the frame
+        // draws over the screen.
+        EXPECT_EQ(bench.mGraphics.Events({"draw quad"}).size(), 1u);
         c.make(bench);
         EXPECT_GT(framesUntilStill(bench), 1);
     }

@@ -77,16 +77,16 @@ qx_add_rendering_test(demo-high ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
 qx_add_rendering_test(demo-low-resized ${PROJECT_SOURCE_DIR}/Resources/SSAO.txt
                       SIZE 320x240 MODE 1 FRAMES 24 REFERENCE demo-low ARGS --start-size 24x18)
 qx_add_rendering_test(box-low ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
-                      SIZE 160x120 MODE 1 FRAMES 3 TRIANGLES 16 ARGS ${QX_RESOURCES_ARGS})
+                      SIZE 160x120 MODE 1 FRAMES 3 TRIANGLES 14 ARGS ${QX_RESOURCES_ARGS})
 qx_add_rendering_test(box-high ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
-                      SIZE 160x120 MODE 2 FRAMES 3 TRIANGLES 16 ARGS ${QX_RESOURCES_ARGS})
+                      SIZE 160x120 MODE 2 FRAMES 3 TRIANGLES 14 ARGS ${QX_RESOURCES_ARGS})
 qx_add_rendering_test(box-occlusion ${QX_RENDERING_DIR}/scenes/BoxOnPlane.txt
                       SIZE 160x120 MODE 2 FRAMES 3 ARGS ${QX_RESOURCES_ARGS} --view occlusion)
 # A third-party model on the viewer's stage (qx_capture --model): the glTF
 # sample box, whose picture is embedded in its .glb, in mode 2. Its probes
 # hold the picture's colours on the box, the open floor and the darker floor
 # at the box's foot. The triangles are the box's 12, the floor's 2 and the
-# full-screen passes' 4 (the lights' and the present's).
+# lights' full-screen pass's 2, drawn straight into the window.
 qx_add_rendering_test(model-box-high ""
                       MODEL /usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb
-                      SIZE 320x240 MODE 2 FRAMES 12 TRIANGLES 18)
+                      SIZE 320x240 MODE 2 FRAMES 12 TRIANGLES 16)
