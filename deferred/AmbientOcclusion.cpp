@@ -198,11 +198,15 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     return mTargets.GetTexture(mHigh.mLightMap);
 }
 
-// The screen projection is made again for the full-size target.
+// The screen projection is made again for the full-size target. The pass
+// reads the half-size map at its texel centres, where the nearest texel is
+// the value filtering would give for a quarter of the reads; the next
+// search sets the filtering the blur needs again.
 void AmbientOcclusion::Upsample(IGraphics& graphics, const ITexture* depth,
                                 const ITexture* normal) {
     OpenGL::PassScope pass("upsample");
-    SetLinearFiltering(mTargets.GetTexture(mHalf.mLightMap));
+    ITexture* halfMap = mTargets.GetTexture(mHalf.mLightMap);
+    if (halfMap) halfMap->SetFiltering(ITexture::Filter::Nearest);
     SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
     FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
                    FetchProgram(graphics, mUpsample, "Blur/upsample"),
