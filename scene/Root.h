@@ -47,11 +47,11 @@ public:
     static constexpr uint kLightSlots = 8;
 
 private:
-    Array<ObjectEntry> mObjectTypes;
     // The draw list in the order a technique's sorting asks for; the list
     // itself when it asks for none.
     const Array<IObject*>& GetDrawOrder(Sorting sorting);
 
+    Array<ObjectEntry> mObjectTypes;
     Array<IObject*> mVisible;
     Array<IObject*> mSorted;
     Array<LightEntry> mLights;
