@@ -35,20 +35,33 @@ const float kVolumeReach = 0.985;
 
 // How much of a point light reaches `position`: (1 - d / range) to the
 // power of the light's falloff power, the light's range in its constant
-// attenuation and its power in the linear one. -1 where it reaches nothing
+// attenuation and its power in the linear one. 0 where it reaches nothing
 // (and for a light of no range, which must not be divided by). `direction`
 // is the unit direction towards the light, the normal when the light sits
 // on the surface.
+//
+// Written with selects, not branches: the rasterizer runs both sides of a
+// branch for a whole block of pixels whichever side its pixels take, and
+// keeping the masks of that costs more than the arithmetic it would skip.
 float PointLightFalloff(gl_LightSourceParameters light, vec3 position, vec3 normal,
                         out vec3 direction) {
     float range = light.constantAttenuation * kVolumeReach;
     vec3 toLight = light.position.xyz - position;
     float lightDistance = length(toLight);
-    direction = normal;
-    if (range <= 0.0 || lightDistance >= range) return -1.0;
+    direction = lightDistance > 1e-4 ? toLight / lightDistance : normal;
     float power = max(light.linearAttenuation, 1.0);
-    if (lightDistance > 1e-4) direction = toLight / lightDistance;
-    return pow(1.0 - lightDistance / range, power);
+    float reach = max(1.0 - lightDistance / max(range, 1e-6), 0.0);
+    return range > 0.0 ? pow(reach, power) : 0.0;
+}
+
+// Blinn-Phong for one light: the diffuse term (lambert) in x and the
+// specular one in y. The highlight is multiplied by lambert rather than
+// branched around, so a surface facing away from the light gets none.
+vec2 BlinnPhong(vec3 normal, vec3 lightDirection, vec3 viewDirection, float shininess) {
+    float lambert = max(dot(normal, lightDirection), 0.0);
+    vec3 halfway = normalize(lightDirection + viewDirection);
+    float highlight = pow(max(dot(normal, halfway), 0.0), shininess);
+    return vec2(lambert, highlight * lambert);
 }
 
 // The ambient occlusion at the pixel seen at `uv`, whose view-space

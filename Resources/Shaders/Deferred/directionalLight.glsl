@@ -24,19 +24,18 @@ vec3 gSpecular = vec3(0.0);
 // The light's sums are gathered first and the occlusion applied once, so
 // each further light in the pass costs as little as it can.
 void AddLight(gl_LightSourceParameters light) {
-    // The position of a directional light is the unit direction towards it.
-    vec3 lightDirection = light.position.xyz;
-    float falloff = 1.0;
-    if (light.position.w != 0.0) {
-        falloff = PointLightFalloff(light, gPosition, gNormal, lightDirection);
-        if (falloff < 0.0) return;
-    }
-    float lambert = max(dot(gNormal, lightDirection), 0.0);
-    vec3 halfway = normalize(lightDirection + gViewDirection);
-    float highlight = lambert > 0.0 ? pow(max(dot(gNormal, halfway), 0.0), gShininess) : 0.0;
+    // Both kinds are worked out and the light's own chosen (see
+    // PointLightFalloff); the position of a directional light is the unit
+    // direction towards it. A light that reaches nothing adds 0.
+    vec3 pointDirection;
+    float pointFalloff = PointLightFalloff(light, gPosition, gNormal, pointDirection);
+    bool isPoint = light.position.w != 0.0;
+    vec3 lightDirection = isPoint ? pointDirection : light.position.xyz;
+    float falloff = isPoint ? pointFalloff : 1.0;
+    vec2 terms = BlinnPhong(gNormal, lightDirection, gViewDirection, gShininess) * falloff;
     gAmbient += light.ambient.rgb * falloff;
-    gDirect += light.diffuse.rgb * lambert * falloff;
-    gSpecular += light.specular.rgb * highlight * lambert * falloff;
+    gDirect += light.diffuse.rgb * terms.x;
+    gSpecular += light.specular.rgb * terms.y;
 }
 
 void main() {

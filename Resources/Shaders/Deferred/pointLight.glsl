@@ -15,19 +15,16 @@ void main() {
     vec3 normal = DecodeNormal(texture2D(normalTexture, uv).xyz);
     vec3 lightDirection;
     float falloff = PointLightFalloff(gl_LightSource[0], position, normal, lightDirection);
-    if (falloff < 0.0) discard;
+    if (falloff <= 0.0) discard;
     vec3 viewDirection = normalize(-position);
     vec4 material = texture2D(materialTexture, uv);
     float occlusion = ReadOcclusion(uv, position, normal);
     float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
 
-    float lambert = max(dot(normal, lightDirection), 0.0);
-    vec3 halfway = normalize(lightDirection + viewDirection);
-    float shininess = max(material.a * 128.0, 1.0);
-    float highlight = lambert > 0.0 ? pow(max(dot(normal, halfway), 0.0), shininess) : 0.0;
+    vec2 terms = BlinnPhong(normal, lightDirection, viewDirection, max(material.a * 128.0, 1.0));
 
     vec3 diffuse = gl_LightSource[0].ambient.rgb * occlusion +
-                   gl_LightSource[0].diffuse.rgb * lambert * directOcclusion;
-    vec3 specular = gl_LightSource[0].specular.rgb * highlight * lambert * directOcclusion;
+                   gl_LightSource[0].diffuse.rgb * terms.x * directOcclusion;
+    vec3 specular = gl_LightSource[0].specular.rgb * terms.y * directOcclusion;
     WriteLight(uv, material.rgb, diffuse * falloff, specular * falloff);
 }
