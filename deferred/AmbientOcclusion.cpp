@@ -19,8 +19,9 @@ const PassState kScreenProjection = [] {
     return state;
 }();
 
-void SetLinearFiltering(ITexture* texture) {
-    if (texture) texture->SetFiltering(ITexture::Filter::Linear);
+// Targets may not exist yet (no device, a failed target): nothing to set then.
+void SetFiltering(ITexture* texture, ITexture::Filter filter) {
+    if (texture) texture->SetFiltering(filter);
 }
 
 // The accumulating search's uniforms, filled right before its pass draws.
@@ -108,7 +109,7 @@ const ITexture* AmbientOcclusion::DrawSSAOLow(IGraphics& graphics, const ITextur
     }
     {
         OpenGL::PassScope pass("occlusion");
-        SetLinearFiltering(mTargets.GetTexture(mLow.mLightMap));
+        SetFiltering(mTargets.GetTexture(mLow.mLightMap), ITexture::Filter::Linear);
         FullScreenPass(mTargets.Get(mLow.mLightMapTarget),
                        FetchProgram(graphics, mLowOcclusion, "Deferred/SSAO - Linear"),
                        {{"linear depth", linearDepth},
@@ -142,11 +143,11 @@ bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* dept
         return false;
     {
         OpenGL::PassScope pass("occlusion");
-        SetLinearFiltering(mTargets.GetTexture(mHalf.mLightMap));
+        SetFiltering(mTargets.GetTexture(mHalf.mLightMap), ITexture::Filter::Linear);
         // The history is read texel by texel: a mean mixed with its
         // neighbour's would mix surfaces across an edge.
         ITexture* previous = mTargets.GetTexture(mHistory.GetPrevious());
-        if (previous) previous->SetFiltering(ITexture::Filter::Nearest);
+        SetFiltering(previous, ITexture::Filter::Nearest);
         gReprojection.Set(mHistory.GetReprojection().m, 16);
         float frame[4];
         mHistory.GetFrame(frame);
@@ -185,7 +186,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     mHighHoldsAccumulated = false;
     {
         OpenGL::PassScope pass("occlusion");
-        SetLinearFiltering(mTargets.GetTexture(map.mLightMap));
+        SetFiltering(mTargets.GetTexture(map.mLightMap), ITexture::Filter::Linear);
         FullScreenPass(mTargets.Get(map.mLightMapTarget),
                        FetchProgram(graphics, program, programName),
                        {{"depth", depth}, {"normal", normal}, {"random offsets", mRandomOffsets}})
@@ -205,9 +206,8 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
 void AmbientOcclusion::Upsample(IGraphics& graphics, const ITexture* depth,
                                 const ITexture* normal) {
     OpenGL::PassScope pass("upsample");
-    ITexture* halfMap = mTargets.GetTexture(mHalf.mLightMap);
-    if (halfMap) halfMap->SetFiltering(ITexture::Filter::Nearest);
-    SetLinearFiltering(mTargets.GetTexture(mHigh.mLightMap));
+    SetFiltering(mTargets.GetTexture(mHalf.mLightMap), ITexture::Filter::Nearest);
+    SetFiltering(mTargets.GetTexture(mHigh.mLightMap), ITexture::Filter::Linear);
     FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),
                    FetchProgram(graphics, mUpsample, "Blur/upsample"),
                    {{"image", mTargets.GetTexture(mHalf.mLightMap)},
@@ -225,7 +225,7 @@ const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITe
     IRenderTarget* lightMapTarget = mTargets.Get(FrameTarget::ClassicLightMap);
     {
         OpenGL::PassScope pass("occlusion");
-        SetLinearFiltering(lightMap);
+        SetFiltering(lightMap, ITexture::Filter::Linear);
         // Without the blur the kernel's result is the light map itself.
         FullScreenPass(blur ? mTargets.Get(FrameTarget::ClassicRaw) : lightMapTarget,
                        FetchProgram(graphics, mClassicOcclusion, "Deferred/SSAO - Classic"),
@@ -235,7 +235,7 @@ const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITe
     }
     if (blur) {
         OpenGL::PassScope pass("blur");
-        SetLinearFiltering(raw);
+        SetFiltering(raw, ITexture::Filter::Linear);
         FullScreenPass(lightMapTarget, FetchProgram(graphics, mClassicBlur, "Blur/box"),
                        {{"image", raw}})
             .Draw(graphics);
@@ -248,7 +248,7 @@ void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITe
     OpenGL::PassScope pass("blur");
     ITexture* lightMap = mTargets.GetTexture(map.mLightMap);
     ITexture* blurred = mTargets.GetTexture(map.mBlur);
-    SetLinearFiltering(blurred);
+    SetFiltering(blurred, ITexture::Filter::Linear);
     const IShader* horizontal = FetchProgram(graphics, map.mBlurH, map.mBlurHName);
     const IShader* vertical = FetchProgram(graphics, map.mBlurV, map.mBlurVName);
     for (uint i = 0; i < iterations; ++i) {

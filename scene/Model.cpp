@@ -92,11 +92,12 @@ inline uint Model::CullLimbs(const CullParams& params) {
         LimbView& view = GetLimbView(i);
         view.mTechniqueMask = 0;
         if (!view.mMesh || !view.mMaterial || !params.mFrustum) continue;
-        if (!IsLimbInView(view, params)) continue;
+        WorldBox box;
+        if (!IsLimbInView(view, params, box)) continue;
         view.mTechniqueMask = view.mMaterial->GetTechniqueMask();
         if (view.mTechniqueMask == 0) continue;
         mask |= view.mTechniqueMask;
-        AddToViewDepth(view, params, depthFound);
+        AddToViewDepth(view, box, params, depthFound);
         mVisibility = 2;
     }
     return mask;
@@ -104,26 +105,30 @@ inline uint Model::CullLimbs(const CullParams& params) {
 
 // A placed limb's box is carried into the world corner by corner through the
 // limb's whole matrix, so the frustum sees the box the limb really occupies
-// wherever the model places, turns and scales it.
-bool Model::IsLimbInView(LimbView& view, const CullParams& params) {
+// wherever the model places, turns and scales it. That box is handed back
+// for the limb's depth along the view.
+bool Model::IsLimbInView(LimbView& view, const CullParams& params, WorldBox& box) {
     Bounds& bounds = view.mMesh->GetCullBounds();
     if (!view.mPlaced)
         return params.mFrustum->IsVisible(bounds, mAbsolutePosition, mAbsoluteRotation, mAbsoluteScale);
     if (!bounds.valid) return false;
     view.mWorld = Matrix44::Product(mMatrix, view.mTransform);
-    Vector3f min, max;
-    GetWorldBox(bounds, view.mWorld, min, max);
-    return params.mFrustum->IsVisible(min, max);
+    GetWorldBox(bounds, view.mWorld, box.mMin, box.mMax);
+    box.mFound = true;
+    return params.mFrustum->IsVisible(box.mMin, box.mMax);
 }
 
-// The model's depth spans every limb it draws this frame.
-void Model::AddToViewDepth(const LimbView& view, const CullParams& params, bool& found) {
+// The model's depth spans every limb it draws this frame. A limb the model
+// does not place has its world box made here, from the model's matrix.
+void Model::AddToViewDepth(const LimbView& view, WorldBox& box, const CullParams& params,
+                           bool& found) {
     if (!params.mCameraPosition || !params.mCameraDirection) return;
-    const Bounds& bounds = view.mMesh->GetCullBounds();
-    if (!bounds.valid) return;
-    Vector3f min, max;
-    GetWorldBox(bounds, view.mPlaced ? view.mWorld : mMatrix, min, max);
-    const ViewDepth limb = GetBoxDepth(min, max, params);
+    if (!box.mFound) {
+        const Bounds& bounds = view.mMesh->GetCullBounds();
+        if (!bounds.valid) return;
+        GetWorldBox(bounds, mMatrix, box.mMin, box.mMax);
+    }
+    const ViewDepth limb = GetBoxDepth(box.mMin, box.mMax, params);
     mViewDepth.mNear = found ? std::min(mViewDepth.mNear, limb.mNear) : limb.mNear;
     mViewDepth.mFar = found ? std::max(mViewDepth.mFar, limb.mFar) : limb.mFar;
     found = true;

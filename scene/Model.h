@@ -89,8 +89,14 @@ private:
 
     void ReadLimb(const TreeNode& node);
     Limb& FindOrAddLimb(const String& name);
-    bool IsLimbInView(LimbView& view, const CullParams& params);
-    void AddToViewDepth(const LimbView& view, const CullParams& params, bool& found);
+    // A limb's box in the world, once culling has made it.
+    struct WorldBox {
+        Vector3f mMin;
+        Vector3f mMax;
+        bool mFound = false;
+    };
+    bool IsLimbInView(LimbView& view, const CullParams& params, WorldBox& box);
+    void AddToViewDepth(const LimbView& view, WorldBox& box, const CullParams& params, bool& found);
     uint CullLimbs(const CullParams& params);
     // Copies the limbs into the views (when a script changed them since).
     void CopyLimbViews();
