@@ -5,6 +5,7 @@
 #include "deferred/FullScreenPass.h"
 #include "foundation/Icosa.h"
 #include "foundation/Matrix44.h"
+#include "foundation/String.h"
 #include "foundation/Vector3f.h"
 #include "gl/PassTimer.h"
 #include "render/IGraphics.h"
@@ -25,6 +26,8 @@ static_assert(sizeof(kPointShaderNames) / sizeof(kPointShaderNames[0]) == uint(F
                       uint(Form::Count),
               "every form has its programs");
 
+bool IsDirectional(const ILight& light) { return light.GetType() == 0; }
+
 }  // namespace
 
 void DeferredLights::BuildSphere(IGraphics& graphics) {
@@ -43,7 +46,10 @@ void DeferredLights::BuildSphere(IGraphics& graphics) {
 }
 
 void DeferredLights::ForgetResources() {
-    for (uint i = 0; i < uint(Form::Count); ++i) mPointShaders[i] = mDirectionalShaders[i] = nullptr;
+    for (uint i = 0; i < uint(Form::Count); ++i) {
+        mPointShaders[i] = nullptr;
+        for (const IShader*& shader : mDirectionalShaders[i]) shader = nullptr;
+    }
     mSpherePositions = mSphereIndices = nullptr;
     mSphereIndexCount = 0;
 }
@@ -132,6 +138,21 @@ bool DeferredLights::JoinsFullScreenPass(IGraphics& graphics, const ILight& ligh
     return width * height / 4.0f >= mFullScreenShare;
 }
 
+const Array<const ILight*>& DeferredLights::DirectionalFirst(const Array<const ILight*>& lights) {
+    mOrdered.Clear();
+    for (const bool directional : {true, false})
+        for (uint i = 0; i < lights.GetCount(); ++i)
+            if (IsDirectional(*lights[i]) == directional) mOrdered.Add(lights[i]);
+    return mOrdered;
+}
+
+const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form,
+                                                  uint directionalSlots) {
+    const uint slots = std::min(directionalSlots, kDirectionalBatch);
+    const String name("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots);
+    return FetchProgram(graphics, mDirectionalShaders[uint(form)][slots], name.GetBuffer());
+}
+
 // The lights go into their slots as the pass will set them, so the program
 // variant asked here is the one it draws with.
 bool DeferredLights::TakesInOnePass(IGraphics& graphics, const Array<const ILight*>& lights,
@@ -139,11 +160,15 @@ bool DeferredLights::TakesInOnePass(IGraphics& graphics, const Array<const ILigh
     const uint count = lights.GetCount();
     if (count == 0) return true;
     if (count > mDirectionalBatch) return false;
-    for (uint slot = 0; slot < mDirectionalBatch; ++slot)
-        graphics.SetActiveLight(slot < count ? lights[slot] : nullptr, slot);
-    const IShader* shader =
-        FetchProgram(graphics, mDirectionalShaders[uint(form)], kDirectionalShaderNames[uint(form)]);
-    return graphics.SetActiveShader(shader, false) >= int(count);
+    const Array<const ILight*>& ordered = DirectionalFirst(lights);
+    uint directional = 0;
+    for (uint slot = 0; slot < mDirectionalBatch; ++slot) {
+        const ILight* light = slot < count ? ordered[slot] : nullptr;
+        graphics.SetActiveLight(light, slot);
+        if (light && IsDirectional(*light)) ++directional;
+    }
+    return graphics.SetActiveShader(DirectionalProgram(graphics, form, directional), false) >=
+           int(count);
 }
 
 // The picture's first pass writes every pixel, the background included, so
@@ -155,8 +180,7 @@ uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
     const bool picture = form != Form::LightBuffers;
     if (count == 0 && !picture) return 0;
     OpenGL::PassScope pass("directional lights");
-    const IShader* shader =
-        FetchProgram(graphics, mDirectionalShaders[uint(form)], kDirectionalShaderNames[uint(form)]);
+    const Array<const ILight*>& ordered = DirectionalFirst(lights);
     graphics.SetDepthTest(false);
     graphics.SetActiveProjection(false);
     if (picture) {
@@ -165,23 +189,29 @@ uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
     }
     uint batch = mDirectionalBatch;
     uint slot = 0;
+    uint directional = 0;
     uint triangles = 0;
     uint passes = 0;
     // Every light, and for the picture at least one pass, with every slot
-    // empty when there is no light.
+    // empty when there is no light. A pass's directional lights fill its
+    // first slots, as the lights are ordered.
     for (uint i = 0; i < count || (picture && passes == 0); ++i) {
-        if (i < count) graphics.SetActiveLight(lights[i], slot++);
+        if (i < count) {
+            graphics.SetActiveLight(ordered[i], slot++);
+            if (IsDirectional(*ordered[i])) ++directional;
+        }
         const bool last = i + 1 >= count;
         if (slot != batch && !last) continue;
         if (last)
             for (uint free = slot; free < batch; ++free) graphics.SetActiveLight(nullptr, free);
-        int taken = graphics.SetActiveShader(shader, false);
+        int taken = graphics.SetActiveShader(DirectionalProgram(graphics, form, directional), false);
         const uint handled = taken > 0 ? uint(taken) : 1;
         // Lights the bound variant could not take are visited again.
         if (slot > 0) i = i + handled - slot;
         batch = handled;
         triangles += graphics.Draw(Drawable::InvertedQuad);
         slot = 0;
+        directional = 0;
         if (++passes == 1 && picture) {
             graphics.SetBlending(Blending::Add);
             graphics.SetStencilTest(true);

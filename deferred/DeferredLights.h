@@ -76,9 +76,18 @@ public:
 private:
     void BuildSphere(IGraphics& graphics);
     uint DrawPointLight(IGraphics& graphics, const ILight& light, float nearPlane);
+    // The full-screen lights in the order their passes take them: the
+    // directional lights first, each kind in the order given.
+    const Array<const ILight*>& DirectionalFirst(const Array<const ILight*>& lights);
+    // The full-screen program for a pass whose first `directionalSlots`
+    // slots hold directional lights and the rest point lights: built knowing
+    // each slot's kind, it does no point-light arithmetic for a directional
+    // light.
+    const IShader* DirectionalProgram(IGraphics& graphics, Form form, uint directionalSlots);
 
     const IShader* mPointShaders[uint(Form::Count)] = {};
-    const IShader* mDirectionalShaders[uint(Form::Count)] = {};
+    const IShader* mDirectionalShaders[uint(Form::Count)][kDirectionalBatch + 1] = {};
+    Array<const ILight*> mOrdered;
     IVBO* mSpherePositions = nullptr;
     IVBO* mSphereIndices = nullptr;
     uint mSphereIndexCount = 0;

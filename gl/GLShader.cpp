@@ -21,10 +21,28 @@ bool UsesLights(const String& code) {
 
 }  // namespace
 
+// A name may ask for defines after a '?': "Deferred/x?A=1&B" finds the
+// sources of "Deferred/x" and compiles them with A defined as 1 and B
+// defined empty. Each such name is a shader of its own, so the variants a
+// caller picks between are built once each and kept side by side.
 GLShader::GLShader(const String& name) : mName(name) {
     mVariantLimit = uint(DeviceInfo::mMaxLights) + 1;
-    SetSource(FindSource(name, ".vert"), false);
-    SetSource(FindSource(name, ".frag"), true);
+    String sourceName = name;
+    String defines;
+    if (name.Split(sourceName, '?', defines)) {
+        while (defines.IsValid()) {
+            String define = defines;
+            String rest;
+            defines.Split(define, '&', rest);
+            String defineName = define;
+            String value;
+            define.Split(defineName, '=', value);
+            if (defineName.IsValid()) SetDefine(defineName, value);
+            defines = rest;
+        }
+    }
+    SetSource(FindSource(sourceName, ".vert"), false);
+    SetSource(FindSource(sourceName, ".frag"), true);
     // What the name alone finds again is not written back.
     mSerializable = !mVertexPath.IsValid() && !mFragmentPath.IsValid();
 }

@@ -14,7 +14,9 @@ namespace Qx::OpenGL {
 // A named pair of GLSL sources found on disk by the shader's name, built
 // lazily into one program per number of enabled lights. Each source may
 // include shared files from the shader folder and be given defines
-// (GLShaderSource); the driver's messages name the file and line. A block that follows
+// (GLShaderSource), set on the shader or asked for in its name after a '?'
+// ("Deferred/x?A=1&B": the sources of "Deferred/x", A defined as 1, B
+// defined empty); the driver's messages name the file and line. A block that follows
 // the marker Qx_FOR_EACH_LIGHT is repeated once per light, with "[0]" inside
 // it turned into the light's index, so one source serves every light count.
 // Registered uniforms are refreshed from their callbacks whenever the

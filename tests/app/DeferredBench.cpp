@@ -44,7 +44,8 @@ int RecordingEngine::SetActiveShader(const IShader* shader, bool) {
     if (!shader) return 0;
     const std::string name = shader->GetName().GetBuffer();
     mEvents.push_back("shader " + name);
-    auto limit = mVariantLimits.find(name);
+    // Its variants are those of the sources it names, whatever the defines.
+    auto limit = mVariantLimits.find(name.substr(0, name.find('?')));
     if (limit == mVariantLimits.end()) return 0;
     const int enabled = int(mSlots.size());
     return enabled < limit->second ? enabled : limit->second;

@@ -20,7 +20,8 @@ namespace Qx::Fixture {
 // "stencil off", "projection perspective" (or "screen"). Everything else goes to the engine as it is. Shaders are
 // not compiled: the light shaders (each form's) answer the lights they
 // serve as a real program variant would, up to their limit in
-// mVariantLimits (8 unless changed); the others serve none.
+// mVariantLimits (8 unless changed, by the name of their sources, without
+// the defines after a '?'); the others serve none.
 class RecordingEngine : public OpenGL::Engine {
 public:
     RecordingEngine();

@@ -91,19 +91,19 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
         Events lights;
     } cases[] = {
         {"fast", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask, DebugView::Final, upsampled,
-         {"shader Deferred/directionalLightPicture", "target screen",
-          "shader Deferred/directionalLightPicture", "draw quad"}},
+         {"shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1", "target screen",
+          "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1", "draw quad"}},
         {"fast, horizon search", DeferredPipeline::Settings::Fast, HighOcclusion::Horizon,
          DebugView::Final, horizon,
-         {"shader Deferred/directionalLightPictureHalf", "target screen",
-          "shader Deferred/directionalLightPictureHalf", "draw quad"}},
+         {"shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "target screen",
+          "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "draw quad"}},
         {"original", DeferredPipeline::Settings::Original, HighOcclusion::Bitmask, DebugView::Final,
          original,
-         {"shader Deferred/directionalLightPicture", "target screen",
-          "shader Deferred/directionalLightPicture", "draw quad"}},
+         {"shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1", "target screen",
+          "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1", "draw quad"}},
         {"fast, light diffuse view", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask,
          DebugView::LightDiffuse, upsampled,
-         {"target 2", "clear colour", "shader Deferred/directionalLightSSAO", "draw quad",
+         {"target 2", "clear colour", "shader Deferred/directionalLightSSAO?QX_DIRECTIONAL_SLOTS=1", "draw quad",
           "target screen", "shader Debug/lightBuffer", "draw quad"}},
     };
     for (const auto& c : cases) {
@@ -200,40 +200,54 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 // stencil, so the background is drawn too); the passes after it add on the
 // covered pixels, so they draw into the picture's target, which shares the
 // geometry's stencil; a single pass draws straight into the window. With no
-// light the picture still gets its pass.
+// light the picture still gets its pass. The directional lights take a
+// pass's first slots, whatever the scene's order, and each pass's program
+// is built for the number of them.
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
-    const char* const shader = "shader Deferred/directionalLightPicture";
+    auto shader = [](int directional) {
+        return "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=" + std::to_string(directional);
+    };
     const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
                            "light 4 off", "light 5 off", "light 6 off", "light 7 off"};
     Events none = {"blend None", "stencil off"};
     none.insert(none.end(), allOff.begin(), allOff.end());
-    for (const char* event : {shader, "draw quad", "blend Add", "stencil on"}) none.push_back(event);
+    for (const std::string& event : {shader(0), std::string("draw quad"), std::string("blend Add"),
+                                     std::string("stencil on")})
+        none.push_back(event);
     const struct {
-        int lights;
+        std::string name;
+        std::string lights;
         int variantLimit;
         const char* target;
         Events events;
     } cases[] = {
-        {0, 8, "target screen", none},
-        {2, 8, "target screen", {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 off", "light 3 off",
-                "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader, "draw quad",
-                "blend Add", "stencil on"}},
-        {9, 8, "target 15", {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
-                "light 4 D5", "light 5 D6", "light 6 D7", "light 7 D8", shader, "draw quad",
-                "blend Add", "stencil on", "light 0 D9", "light 1 off", "light 2 off",
-                "light 3 off", "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader,
-                "draw quad"}},
-        {6, 4, "target 15", {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
-                "light 4 D5", "light 5 D6", "light 6 off", "light 7 off", shader, "draw quad",
-                "blend Add", "stencil on", "light 0 D5", "light 1 D6", "light 2 off", "light 3 off",
-                shader, "draw quad"}},
+        {"none", "", 8, "target screen", none},
+        {"two", DirectionalLights(2), 8, "target screen",
+         {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 off", "light 3 off",
+          "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader(2), "draw quad",
+          "blend Add", "stencil on"}},
+        {"nine, variant of eight", DirectionalLights(9), 8, "target 15",
+         {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
+          "light 4 D5", "light 5 D6", "light 6 D7", "light 7 D8", shader(8), "draw quad",
+          "blend Add", "stencil on", "light 0 D9", "light 1 off", "light 2 off",
+          "light 3 off", "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader(1),
+          "draw quad"}},
+        {"six, variant of four", DirectionalLights(6), 4, "target 15",
+         {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 D3", "light 3 D4",
+          "light 4 D5", "light 5 D6", "light 6 off", "light 7 off", shader(6), "draw quad",
+          "blend Add", "stencil on", "light 0 D5", "light 1 D6", "light 2 off", "light 3 off",
+          shader(2), "draw quad"}},
+        {"a large point light listed first", PointLight("Lamp", "0 0 0", 8.0f) + DirectionalLights(2),
+         8, "target screen",
+         {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 Lamp", "light 3 off",
+          "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader(2), "draw quad",
+          "blend Add", "stencil on"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.lights) + " lights, variant of " + std::to_string(c.variantLimit));
+        SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
         bench.mGraphics.mVariantLimits["Deferred/directionalLightPicture"] = c.variantLimit;
-        bench.Read(CubeScene(DirectionalLights(c.lights)),
-                   {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
+        bench.Read(CubeScene(c.lights), {"Lamp", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
         bench.Frame(true);
         Events events = bench.mGraphics.Events(
             {"target 15", "target screen", "blend", "stencil", "light", "shader", "draw quad"});
@@ -316,7 +330,7 @@ TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
         Events events = bench.mGraphics.Events({"light 0", "shader Deferred/", "draw indices 240"});
         auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
         ASSERT_NE(lights, events.end());
-        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightPicture"};
+        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=0"};
         const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPicture",
                                "draw indices 240"};
         const Events& expected = c.joins ? joined : sphere;

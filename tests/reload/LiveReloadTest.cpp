@@ -107,7 +107,10 @@ TEST_F(LiveReload, ABrokenShaderKeepsTheLastGoodPictureAndShowsTheMessage) {
     const ReloadPanel& panel = mBench.Reload().GetPanel();
     EXPECT_TRUE(panel.IsShown());
     // The compiler's message names the file and the line.
-    EXPECT_NE(panel.GetText().find("Shader 'Deferred/directionalLightPicture'"), std::string::npos) << panel.GetText();
+    // The program is named with the defines it was built with.
+    EXPECT_NE(panel.GetText().find("Shader 'Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1'"),
+              std::string::npos)
+        << panel.GetText();
     EXPECT_NE(panel.GetText().find("Shaders/Deferred/directionalLightPicture.frag:3"), std::string::npos) << panel.GetText();
     EXPECT_NE(ReadFile("log.txt").find("Shaders/Deferred/directionalLightPicture.frag:3"), std::string::npos);
     // It stays while the file stays broken, and the picture with it.

@@ -191,6 +191,24 @@ TEST_F(ShaderOnDevice, IncludesAndDefinesBuildOneProgram) {
     shader->SetDefine("QX_RED", "0.0");
     EXPECT_EQ(mEngine.SetActiveShader(shader, false), 0);
     EXPECT_EQ(DrawAndRead(), (Pixel{0, 255, 0, 255}));
+    // Defines asked for by name: the same sources, a program of its own
+    // beside the first, which keeps its own define.
+    const struct {
+        const char* name;
+        Pixel expected;
+    } named[] = {
+        {"Included?QX_RED=1.0", {255, 255, 0, 255}},
+        {"Included?QX_BLUE&QX_RED=0.0", {0, 255, 0, 255}},
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.name);
+        const IShader* variant = mEngine.GetShader(String("%s", c.name));
+        ASSERT_NE(variant, shader);
+        EXPECT_EQ(mEngine.SetActiveShader(variant, false), 0);
+        EXPECT_EQ(DrawAndRead(), c.expected);
+    }
+    EXPECT_EQ(mEngine.SetActiveShader(shader, false), 0);
+    EXPECT_EQ(DrawAndRead(), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(mLog.Lines(), Lines{});
 }
 
@@ -247,6 +265,17 @@ TEST_F(ShaderOnDevice, EveryShippedProgramBuilds) {
         ASSERT_NE(shader, nullptr);
         for (uint lights : {0u, 1u, 8u}) EXPECT_GE(shader->Activate(lights, true), 0);
         mEngine.SetActiveShader(nullptr, false);
+    }
+    // The full-screen light programs as the passes ask for them, knowing how
+    // many of their slots hold directional lights.
+    for (const char* form : {"SSAO", "Picture", "PictureHalf"}) {
+        for (uint directional : {0u, 3u, 8u}) {
+            const String name("Deferred/directionalLight%s?QX_DIRECTIONAL_SLOTS=%u", form, directional);
+            SCOPED_TRACE(name.GetBuffer());
+            IShader* shader = mEngine.GetShader(name);
+            for (uint lights : {1u, 8u}) EXPECT_EQ(shader->Activate(lights, true), int(lights));
+            mEngine.SetActiveShader(nullptr, false);
+        }
     }
     EXPECT_EQ(mLog.Lines(), Lines{});
 }

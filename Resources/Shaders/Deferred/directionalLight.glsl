@@ -11,7 +11,23 @@
 // shininess / 128 in alpha (2), ambient occlusion (3), and for the picture
 // material diffuse (4) (Common/lightPass.glsl). The lights are the
 // fixed-function light slots, their directions in view space.
+//
+// QX_DIRECTIONAL_SLOTS, when defined, says that the first that many slots
+// hold directional lights and the rest point lights (the engine orders a
+// pass's lights so and builds a program per count): each slot's kind is then
+// known as the program is built, and a directional light skips the point
+// light's distance and falloff altogether. Without it the kind is read from
+// the light, and both kinds' arithmetic runs for every light.
 #include "Common/lightPass.glsl"
+
+// The slots' numbers, for the repeated block to index with [0] like the
+// lights (as many as the passes fill: eight).
+const int kSlot[8] = int[8](0, 1, 2, 3, 4, 5, 6, 7);
+#ifdef QX_DIRECTIONAL_SLOTS
+#define IsPointLight(slot, light) ((slot) >= QX_DIRECTIONAL_SLOTS)
+#else
+#define IsPointLight(slot, light) ((light).position.w != 0.0)
+#endif
 
 vec3 gPosition;
 vec3 gNormal;
@@ -22,14 +38,13 @@ vec3 gDirect = vec3(0.0);
 vec3 gSpecular = vec3(0.0);
 
 // The light's sums are gathered first and the occlusion applied once, so
-// each further light in the pass costs as little as it can.
-void AddLight(gl_LightSourceParameters light) {
-    // Both kinds are worked out and the light's own chosen (see
-    // PointLightFalloff); the position of a directional light is the unit
-    // direction towards it. A light that reaches nothing adds 0.
+// each further light in the pass costs as little as it can. A kind known as the program is built leaves the other kind's arithmetic
+// out; one read from the light works both out and takes its own (see
+// PointLightFalloff). The position of a directional light is the unit
+// direction towards it. A light that reaches nothing adds 0.
+void AddLight(gl_LightSourceParameters light, bool isPoint) {
     vec3 pointDirection;
     float pointFalloff = PointLightFalloff(light, gPosition, gNormal, pointDirection);
-    bool isPoint = light.position.w != 0.0;
     vec3 lightDirection = isPoint ? pointDirection : light.position.xyz;
     float falloff = isPoint ? pointFalloff : 1.0;
     vec2 terms = BlinnPhong(gNormal, lightDirection, gViewDirection, gShininess) * falloff;
@@ -53,7 +68,7 @@ void main() {
     gShininess = max(material.a * 128.0, 1.0);
     // Qx_FOR_EACH_LIGHT
     {
-        AddLight(gl_LightSource[0]);
+        AddLight(gl_LightSource[0], IsPointLight(kSlot[0], gl_LightSource[0]));
     }
     float occlusion = ReadOcclusion(uv, gPosition, gNormal);
     float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
