@@ -192,7 +192,21 @@ const ITexture* DeferredPipeline::DrawOcclusionMap(IGraphics& graphics, bool hig
             : mOcclusion.DrawSSAOHigh(graphics, depth, normal, iterations);
     mOcclusion.SetUpsampleHalfSize(true);
     if (depth) depth->SetFiltering(ITexture::Filter::Nearest);
+    ReadTexelByTexel(occlusion);
     return occlusion;
+}
+
+// The lights and the views read the map at their own pixel centres: a map of
+// the window's size, or the half-size one the lights weigh tap by tap at its
+// texel centres, gives there what filtering would, for a quarter of the
+// reads. Only the low quality's quarter-size map is read between its texels.
+// A pass that reads a map anywhere else sets the filtering it needs itself.
+void DeferredPipeline::ReadTexelByTexel(const ITexture* occlusion) {
+    for (FrameTexture map :
+         {FrameTexture::HighLightMap, FrameTexture::HalfLightMap, FrameTexture::ClassicLightMap}) {
+        ITexture* texture = Texture(map);
+        if (texture && texture == occlusion) texture->SetFiltering(ITexture::Filter::Nearest);
+    }
 }
 
 uint DeferredPipeline::Present(IGraphics& graphics, const ITexture* texture) {

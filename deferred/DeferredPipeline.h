@@ -98,6 +98,9 @@ private:
     // The occlusion; with `fullSize` false a half-size high quality returns
     // its half-size map instead of bringing it up to full size.
     const ITexture* DrawOcclusionMap(IGraphics& graphics, bool highQuality, bool fullSize);
+    // Sets the map the lights read to nearest where they read it at texel
+    // centres (every map but the low quality's).
+    void ReadTexelByTexel(const ITexture* occlusion);
     // The point lights that draw their spheres, and the lights of the
     // full-screen passes (directional ones and large point lights).
     void SplitLights(IGraphics& graphics, const Array<Scene::IObject::LightEntry>& lights,

@@ -205,8 +205,12 @@ void FBO::Fit(ITexture& texture, ITexture::Format format, bool checkFormat,
               ITexture::WrapMode wrap) const {
     bool fits = texture.GetSize() == mSize && (!checkFormat || texture.GetFormat() == format);
     if (fits) return;
+    // The storage is made when the target is first drawn into, often right
+    // after a pass set the filtering its readers need: that is kept, and a
+    // texture nobody set a filtering for is read texel by texel.
+    const ITexture::Filter filter = texture.GetFiltering();
     texture.Set(nullptr, uint(mSize.x), uint(mSize.y), 1, format, format);
-    texture.SetFiltering(ITexture::Filter::Nearest);
+    texture.SetFiltering(filter == ITexture::Filter::Default ? ITexture::Filter::Nearest : filter);
     texture.SetWrapMode(wrap);
 }
 

@@ -125,33 +125,48 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
 // units 0-3; the picture's also read material diffuse on unit 4. The fast
 // picture reads the full-size map the means are brought up to, or, from a
 // half-size search that keeps nothing across frames, the half-size map; the
-// light textures' view the full-size map.
+// light textures' view the full-size map. They read every map but the low
+// quality's quarter-size one at its texel centres, so unfiltered.
 TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
     using HighOcclusion = DeferredPipeline::HighOcclusion;
+    using Filter = ITexture::Filter;
     const struct {
+        const char* name;
         DebugView view;
+        bool highQuality;
         HighOcclusion method;
         Events textures;
+        FrameTexture occlusion;
+        Filter filter;
     } cases[] = {
-        {DebugView::Final, HighOcclusion::Bitmask,
+        {"high", DebugView::Final, true, HighOcclusion::Bitmask,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High",
-          "texture 4 Deferred - Material Diffuse"}},
-        {DebugView::Final, HighOcclusion::Horizon,
+          "texture 4 Deferred - Material Diffuse"},
+         FrameTexture::HighLightMap, Filter::Nearest},
+        {"high, horizon search", DebugView::Final, true, HighOcclusion::Horizon,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
-          "texture 4 Deferred - Material Diffuse"}},
-        {DebugView::LightSpecular, HighOcclusion::Bitmask,
+          "texture 4 Deferred - Material Diffuse"},
+         FrameTexture::HalfLightMap, Filter::Nearest},
+        {"high, light specular view", DebugView::LightSpecular, true, HighOcclusion::Bitmask,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
-          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High"}},
+          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High"},
+         FrameTexture::HighLightMap, Filter::Nearest},
+        {"low", DebugView::Final, false, HighOcclusion::Bitmask,
+         {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
+          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Low",
+          "texture 4 Deferred - Material Diffuse"},
+         FrameTexture::LowLightMap, Filter::Linear},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(GetDebugViewName(c.view));
+        SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
         bench.mPipeline.SetDebugView(c.view);
         bench.mPipeline.SetHighOcclusion(c.method);
         bench.Read(CubeScene(DirectionalLights(1)));
-        bench.Frame(true);
+        bench.Frame(c.highQuality);
+        EXPECT_EQ(bench.mPipeline.GetTargets().GetTexture(c.occlusion)->GetFiltering(), c.filter);
         // The light pass's program is bound last (the picture asks it once
         // before, to learn whether one pass takes every light).
         const Events events = bench.mGraphics.Events({"texture", "shader Deferred/directional"});

@@ -29,11 +29,14 @@ public:
              Format requested) override {
         mSize = Vector2i(std::int16_t(width), std::int16_t(height));
         mFormat = requested;
+        // New storage forgets the filtering, as the engine's textures do.
+        mFilter = Filter::Default;
         mSets.push_back(std::to_string(width) + "x" + std::to_string(height) + "x" +
                         std::to_string(depth) + " " + std::to_string(uint(pixelFormat)) + "/" +
                         std::to_string(uint(requested)));
         return true;
     }
+    Filter GetFiltering() const override { return mFilter; }
     void SetFiltering(Filter filter) override { mFilter = filter; }
     void SetWrapMode(WrapMode mode) override { mWrap = mode; }
 
@@ -177,6 +180,24 @@ TEST_F(FBOTest, ActivationRebuildsOnceAndClearsToTheBackground) {
     target.Activate();
     EXPECT_EQ(Take(), Lines());
     EXPECT_EQ(color.mSets.size(), 1u);
+}
+
+// A pass sets the filtering its readers need and then draws into the
+// target, which makes the storage only then (first use, or a new size): the
+// filtering set before is kept.
+TEST_F(FBOTest, NewStorageKeepsTheFilteringSetBeforeIt) {
+    StorageTexture color(5);
+    FBO target;
+    ASSERT_TRUE(target.SetSize(Vector2i(16, 8)));
+    ASSERT_TRUE(target.AttachColorTexture(0, &color, Format::RGBA));
+    color.SetFiltering(ITexture::Filter::Linear);
+    target.Activate();
+    EXPECT_EQ(color.mSets.size(), 1u);
+    EXPECT_EQ(color.mFilter, ITexture::Filter::Linear);
+    ASSERT_TRUE(target.SetSize(Vector2i(32, 16)));
+    target.Activate();
+    EXPECT_EQ(color.mSets.size(), 2u);
+    EXPECT_EQ(color.mFilter, ITexture::Filter::Linear);
 }
 
 TEST_F(FBOTest, DepthWithoutStencilAndNoColourDrawsToNone) {
