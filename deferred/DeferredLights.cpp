@@ -149,8 +149,11 @@ const Array<const ILight*>& DeferredLights::DirectionalFirst(const Array<const I
 const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form,
                                                   uint directionalSlots) {
     const uint slots = std::min(directionalSlots, kDirectionalBatch);
-    const String name("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots);
-    return FetchProgram(graphics, mDirectionalShaders[uint(form)][slots], name.GetBuffer());
+    const IShader*& program = mDirectionalShaders[uint(form)][slots];
+    if (!program)
+        program = graphics.GetShader(
+            String("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots));
+    return program;
 }
 
 // The lights go into their slots as the pass will set them, so the program

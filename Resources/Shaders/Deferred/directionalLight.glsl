@@ -38,10 +38,11 @@ vec3 gDirect = vec3(0.0);
 vec3 gSpecular = vec3(0.0);
 
 // The light's sums are gathered first and the occlusion applied once, so
-// each further light in the pass costs as little as it can. A kind known as the program is built leaves the other kind's arithmetic
-// out; one read from the light works both out and takes its own (see
-// PointLightFalloff). The position of a directional light is the unit
-// direction towards it. A light that reaches nothing adds 0.
+// each further light in the pass costs as little as it can. A kind known
+// as the program is built leaves the other kind's arithmetic out; one read
+// from the light works both out and takes its own (see PointLightFalloff).
+// The position of a directional light is the unit direction towards it. A
+// light that reaches nothing adds 0.
 void AddLight(gl_LightSourceParameters light, bool isPoint) {
     vec3 pointDirection;
     float pointFalloff = PointLightFalloff(light, gPosition, gNormal, pointDirection);
