@@ -156,6 +156,21 @@ const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form
     return program;
 }
 
+// Lights [first, first + count) of the ordered list go into slots 0 on and
+// the slots after them up to `slots` are emptied; the program bound is the
+// one built for the directional lights among them, which come first.
+// Returns what the bound variant takes, as SetActiveShader does.
+int DeferredLights::BindFullScreenPass(IGraphics& graphics, const Array<const ILight*>& ordered,
+                                       uint first, uint count, uint slots, Form form) {
+    uint directional = 0;
+    for (uint slot = 0; slot < slots; ++slot) {
+        const ILight* light = slot < count ? ordered[first + slot] : nullptr;
+        graphics.SetActiveLight(light, slot);
+        if (light && IsDirectional(*light)) ++directional;
+    }
+    return graphics.SetActiveShader(DirectionalProgram(graphics, form, directional), false);
+}
+
 // The lights go into their slots as the pass will set them, so the program
 // variant asked here is the one it draws with.
 bool DeferredLights::TakesInOnePass(IGraphics& graphics, const Array<const ILight*>& lights,
@@ -163,15 +178,8 @@ bool DeferredLights::TakesInOnePass(IGraphics& graphics, const Array<const ILigh
     const uint count = lights.GetCount();
     if (count == 0) return true;
     if (count > mDirectionalBatch) return false;
-    const Array<const ILight*>& ordered = DirectionalFirst(lights);
-    uint directional = 0;
-    for (uint slot = 0; slot < mDirectionalBatch; ++slot) {
-        const ILight* light = slot < count ? ordered[slot] : nullptr;
-        graphics.SetActiveLight(light, slot);
-        if (light && IsDirectional(*light)) ++directional;
-    }
-    return graphics.SetActiveShader(DirectionalProgram(graphics, form, directional), false) >=
-           int(count);
+    return BindFullScreenPass(graphics, DirectionalFirst(lights), 0, count, mDirectionalBatch,
+                              form) >= int(count);
 }
 
 // The picture's first pass writes every pixel, the background included, so
@@ -191,31 +199,17 @@ uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
         graphics.SetStencilTest(false);
     }
     uint batch = mDirectionalBatch;
-    uint slot = 0;
-    uint directional = 0;
     uint triangles = 0;
-    uint passes = 0;
     // Every light, and for the picture at least one pass, with every slot
-    // empty when there is no light. A pass's directional lights fill its
-    // first slots, as the lights are ordered.
-    for (uint i = 0; i < count || (picture && passes == 0); ++i) {
-        if (i < count) {
-            graphics.SetActiveLight(ordered[i], slot++);
-            if (IsDirectional(*ordered[i])) ++directional;
-        }
-        const bool last = i + 1 >= count;
-        if (slot != batch && !last) continue;
-        if (last)
-            for (uint free = slot; free < batch; ++free) graphics.SetActiveLight(nullptr, free);
-        int taken = graphics.SetActiveShader(DirectionalProgram(graphics, form, directional), false);
-        const uint handled = taken > 0 ? uint(taken) : 1;
-        // Lights the bound variant could not take are visited again.
-        if (slot > 0) i = i + handled - slot;
-        batch = handled;
+    // empty when there is no light. Lights the bound variant could not take
+    // go into the next passes, of the size it takes.
+    for (uint first = 0, passes = 0; first < count || (picture && passes == 0); ++passes) {
+        const uint inPass = std::min(batch, count - first);
+        const int taken = BindFullScreenPass(graphics, ordered, first, inPass, batch, form);
+        batch = taken > 0 ? uint(taken) : 1;
+        first += std::min(batch, inPass);
         triangles += graphics.Draw(Drawable::InvertedQuad);
-        slot = 0;
-        directional = 0;
-        if (++passes == 1 && picture) {
+        if (passes == 0 && picture) {
             graphics.SetBlending(Blending::Add);
             graphics.SetStencilTest(true);
         }

@@ -84,6 +84,8 @@ private:
     // each slot's kind, it does no point-light arithmetic for a directional
     // light.
     const IShader* DirectionalProgram(IGraphics& graphics, Form form, uint directionalSlots);
+    int BindFullScreenPass(IGraphics& graphics, const Array<const ILight*>& ordered, uint first,
+                           uint count, uint slots, Form form);
 
     const IShader* mPointShaders[uint(Form::Count)] = {};
     const IShader* mDirectionalShaders[uint(Form::Count)][kDirectionalBatch + 1] = {};
