@@ -41,8 +41,7 @@ IObject::ViewDepth GetBoxDepth(const Vector3f& min, const Vector3f& max, const C
     const Vector3f& direction = *params.mCameraDirection;
     const Vector3f centre = (min + max) * 0.5f;
     const Vector3f half = (max - min) * 0.5f;
-    const float middle = (centre.x - eye.x) * direction.x + (centre.y - eye.y) * direction.y +
-                         (centre.z - eye.z) * direction.z;
+    const float middle = Dot(centre - eye, direction);
     const float reach = half.x * std::fabs(direction.x) + half.y * std::fabs(direction.y) +
                         half.z * std::fabs(direction.z);
     return {middle - reach, middle + reach};
