@@ -1,6 +1,7 @@
 #include "deferred/DeferredLights.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "deferred/FullScreenPass.h"
 #include "foundation/Icosa.h"
@@ -28,6 +29,16 @@ static_assert(sizeof(kPointShaderNames) / sizeof(kPointShaderNames[0]) == uint(F
 
 bool IsDirectional(const ILight& light) { return light.GetType() == 0; }
 
+// A point light's falloff power as the light shaders take it (at least 1),
+// when it is a whole number a program can be built for; 0 otherwise.
+uint WholeFalloffPower(const ILight& light) {
+    const float* attenuation = light.GetAttenuation();
+    const float power = attenuation ? std::max(attenuation[1], 1.0f) : 1.0f;
+    return power <= float(DeferredLights::kMostFalloffPower) && power == std::floor(power)
+               ? uint(power)
+               : 0;
+}
+
 }  // namespace
 
 void DeferredLights::BuildSphere(IGraphics& graphics) {
@@ -48,7 +59,8 @@ void DeferredLights::BuildSphere(IGraphics& graphics) {
 void DeferredLights::ForgetResources() {
     for (uint i = 0; i < uint(Form::Count); ++i) {
         mPointShaders[i] = nullptr;
-        for (const IShader*& shader : mDirectionalShaders[i]) shader = nullptr;
+        for (auto& bySlots : mDirectionalShaders[i])
+            for (const IShader*& shader : bySlots) shader = nullptr;
     }
     mSpherePositions = mSphereIndices = nullptr;
     mSphereIndexCount = 0;
@@ -147,28 +159,42 @@ const Array<const ILight*>& DeferredLights::DirectionalFirst(const Array<const I
 }
 
 const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form,
-                                                  uint directionalSlots) {
+                                                  uint directionalSlots, uint falloffPower) {
     const uint slots = std::min(directionalSlots, kDirectionalBatch);
-    const IShader*& program = mDirectionalShaders[uint(form)][slots];
-    if (!program)
-        program = graphics.GetShader(
-            String("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots));
+    const uint power = falloffPower <= kMostFalloffPower ? falloffPower : 0;
+    const IShader*& program = mDirectionalShaders[uint(form)][slots][power];
+    if (!program) {
+        String name("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots);
+        if (power) name += String("&QX_FALLOFF_POWER=%u", power);
+        program = graphics.GetShader(name);
+    }
     return program;
 }
 
 // Lights [first, first + count) of the ordered list go into slots 0 on and
 // the slots after them up to `slots` are emptied; the program bound is the
-// one built for the directional lights among them, which come first.
+// one built for the directional lights among them, which come first, and
+// for the falloff power the point lights among them share, if they do.
 // Returns what the bound variant takes, as SetActiveShader does.
 int DeferredLights::BindFullScreenPass(IGraphics& graphics, const Array<const ILight*>& ordered,
                                        uint first, uint count, uint slots, Form form) {
     uint directional = 0;
+    uint power = 0;
+    bool shared = true;
     for (uint slot = 0; slot < slots; ++slot) {
         const ILight* light = slot < count ? ordered[first + slot] : nullptr;
         graphics.SetActiveLight(light, slot);
-        if (light && IsDirectional(*light)) ++directional;
+        if (!light) continue;
+        if (IsDirectional(*light)) {
+            ++directional;
+        } else {
+            const uint own = WholeFalloffPower(*light);
+            shared = shared && own && (power == 0 || own == power);
+            power = own;
+        }
     }
-    return graphics.SetActiveShader(DirectionalProgram(graphics, form, directional), false);
+    return graphics.SetActiveShader(
+        DirectionalProgram(graphics, form, directional, shared ? power : 0), false);
 }
 
 // The lights go into their slots as the pass will set them, so the program

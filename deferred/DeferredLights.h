@@ -33,6 +33,8 @@ public:
 
     // The most directional lights one full-screen pass takes.
     static constexpr uint kDirectionalBatch = 8;
+    // The largest whole falloff power a full-screen program is built for.
+    static constexpr uint kMostFalloffPower = 8;
     // The light's volume is a once-split icosahedron with its corners on the
     // unit sphere; scaled by the light's range times this, its flat faces
     // lie at 0.9858 of the range at the least. The light shader fades the
@@ -82,13 +84,18 @@ private:
     // The full-screen program for a pass whose first `directionalSlots`
     // slots hold directional lights and the rest point lights: built knowing
     // each slot's kind, it does no point-light arithmetic for a directional
-    // light.
-    const IShader* DirectionalProgram(IGraphics& graphics, Form form, uint directionalSlots);
+    // light. A `falloffPower` from 1 to kMostFalloffPower, which all the
+    // pass's point lights share, is built in too: the falloff is then that
+    // many multiplications instead of a power function (0: read from each
+    // light).
+    const IShader* DirectionalProgram(IGraphics& graphics, Form form, uint directionalSlots,
+                                      uint falloffPower);
     int BindFullScreenPass(IGraphics& graphics, const Array<const ILight*>& ordered, uint first,
                            uint count, uint slots, Form form);
 
     const IShader* mPointShaders[uint(Form::Count)] = {};
-    const IShader* mDirectionalShaders[uint(Form::Count)][kDirectionalBatch + 1] = {};
+    const IShader* mDirectionalShaders[uint(Form::Count)][kDirectionalBatch + 1]
+                                      [kMostFalloffPower + 1] = {};
     Array<const ILight*> mOrdered;
     IVBO* mSpherePositions = nullptr;
     IVBO* mSphereIndices = nullptr;

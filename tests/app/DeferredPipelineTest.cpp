@@ -24,9 +24,9 @@ std::string DirectionalLights(int count) {
     return text;
 }
 
-std::string PointLight(const char* name, const char* position, float range) {
+std::string PointLight(const char* name, const char* position, float range, float power = 2.0f) {
     return std::string("Point Light = ") + name + "\n{\nPosition = " + position +
-           "\nRange = " + std::to_string(range) + "\n}\n";
+           "\nRange = " + std::to_string(range) + "\nPower = " + std::to_string(power) + "\n}\n";
 }
 
 // Geometry, then the full-screen light passes (2 triangles each; the
@@ -219,8 +219,9 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 // pass's first slots, whatever the scene's order, and each pass's program
 // is built for the number of them.
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
-    auto shader = [](int directional) {
-        return "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=" + std::to_string(directional);
+    auto shader = [](int directional, int falloffPower = 0) {
+        return "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=" + std::to_string(directional) +
+               (falloffPower ? "&QX_FALLOFF_POWER=" + std::to_string(falloffPower) : "");
     };
     const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
                            "light 4 off", "light 5 off", "light 6 off", "light 7 off"};
@@ -255,7 +256,7 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
         {"a large point light listed first", PointLight("Lamp", "0 0 0", 8.0f) + DirectionalLights(2),
          8, "target screen",
          {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 Lamp", "light 3 off",
-          "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader(2), "draw quad",
+          "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader(2, 2), "draw quad",
           "blend Add", "stencil on"}},
     };
     for (const auto& c : cases) {
@@ -273,6 +274,39 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
         auto first = std::find(target, events.end(), "blend None");
         auto present = std::find(first, events.end(), "target screen");
         EXPECT_EQ(Events(first, present), c.events);
+    }
+}
+
+// A falloff power all the point lights of a full-screen pass share, if it is
+// a whole number, is built into the pass's program; lights of different
+// powers, or of a power between whole numbers or above the largest built
+// for, are served by the program that reads each light's power.
+TEST(DeferredPipeline, FullScreenProgramIsBuiltForTheWholeFalloffPowerItsPointLightsShare) {
+    const struct {
+        const char* name;
+        std::string lights;
+        const char* program;
+    } cases[] = {
+        {"one power", PointLight("Lamp", "0 0 0", 8.0f, 3.0f) + PointLight("Lamp2", "0 0 1", 8.0f, 3.0f),
+         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=3"},
+        {"below 1, taken as 1", PointLight("Lamp", "0 0 0", 8.0f, 0.5f),
+         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=1"},
+        {"with a directional light", DirectionalLights(1) + PointLight("Lamp", "0 0 0", 8.0f, 8.0f),
+         "QX_DIRECTIONAL_SLOTS=1&QX_FALLOFF_POWER=8"},
+        {"two powers", PointLight("Lamp", "0 0 0", 8.0f, 3.0f) + PointLight("Lamp2", "0 0 1", 8.0f, 2.0f),
+         "QX_DIRECTIONAL_SLOTS=0"},
+        {"between whole numbers", PointLight("Lamp", "0 0 0", 8.0f, 2.5f), "QX_DIRECTIONAL_SLOTS=0"},
+        {"above the largest built", PointLight("Lamp", "0 0 0", 8.0f, 9.0f), "QX_DIRECTIONAL_SLOTS=0"},
+        {"no point light", DirectionalLights(2), "QX_DIRECTIONAL_SLOTS=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeferredBench bench(Vector2i(160, 120));
+        bench.Read(CubeScene(c.lights));
+        bench.Frame(true);
+        const Events shaders = bench.mGraphics.Events({"shader Deferred/directionalLight"});
+        ASSERT_GE(shaders.size(), 1u);
+        EXPECT_EQ(shaders[0], std::string("shader Deferred/directionalLightPicture?") + c.program);
     }
 }
 
@@ -345,7 +379,8 @@ TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
         Events events = bench.mGraphics.Events({"light 0", "shader Deferred/", "draw indices 240"});
         auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
         ASSERT_NE(lights, events.end());
-        const Events joined = {"light 0 Lamp", "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=0"};
+        const Events joined = {"light 0 Lamp",
+                               "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=2"};
         const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPicture",
                                "draw indices 240"};
         const Events& expected = c.joins ? joined : sphere;

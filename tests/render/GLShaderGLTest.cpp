@@ -267,10 +267,13 @@ TEST_F(ShaderOnDevice, EveryShippedProgramBuilds) {
         mEngine.SetActiveShader(nullptr, false);
     }
     // The full-screen light programs as the passes ask for them, knowing how
-    // many of their slots hold directional lights.
+    // many of their slots hold directional lights, and with the point
+    // lights' falloff power built in or read from each light.
     for (const char* form : {"SSAO", "Picture", "PictureHalf"}) {
-        for (uint directional : {0u, 3u, 8u}) {
-            const String name("Deferred/directionalLight%s?QX_DIRECTIONAL_SLOTS=%u", form, directional);
+        for (const char* defines : {"QX_DIRECTIONAL_SLOTS=0", "QX_DIRECTIONAL_SLOTS=3",
+                                    "QX_DIRECTIONAL_SLOTS=8", "QX_DIRECTIONAL_SLOTS=2&QX_FALLOFF_POWER=1",
+                                    "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=8"}) {
+            const String name("Deferred/directionalLight%s?%s", form, defines);
             SCOPED_TRACE(name.GetBuffer());
             IShader* shader = mEngine.GetShader(name);
             for (uint lights : {1u, 8u}) EXPECT_EQ(shader->Activate(lights, true), int(lights));

@@ -49,9 +49,17 @@ float PointLightFalloff(gl_LightSourceParameters light, vec3 position, vec3 norm
     vec3 toLight = light.position.xyz - position;
     float lightDistance = length(toLight);
     direction = lightDistance > 1e-4 ? toLight / lightDistance : normal;
-    float power = max(light.linearAttenuation, 1.0);
     float reach = max(1.0 - lightDistance / max(range, 1e-6), 0.0);
-    return range > 0.0 ? pow(reach, power) : 0.0;
+#ifdef QX_FALLOFF_POWER
+    // Every point light the program serves has this whole power (the engine
+    // builds the program for it): multiplied out, it costs a fraction of a
+    // power function, which works through a logarithm and an exponential.
+    float falloff = reach;
+    for (int i = 1; i < QX_FALLOFF_POWER; ++i) falloff *= reach;
+#else
+    float falloff = pow(reach, max(light.linearAttenuation, 1.0));
+#endif
+    return range > 0.0 ? falloff : 0.0;
 }
 
 // Blinn-Phong for one light: the diffuse term (lambert) in x and the

@@ -18,6 +18,8 @@
 // known as the program is built, and a directional light skips the point
 // light's distance and falloff altogether. Without it the kind is read from
 // the light, and both kinds' arithmetic runs for every light.
+// QX_FALLOFF_POWER, when defined, is the whole falloff power all the pass's
+// point lights share (Common/lightPass.glsl).
 #include "Common/lightPass.glsl"
 
 // The slots' numbers, for the repeated block to index with [0] like the
