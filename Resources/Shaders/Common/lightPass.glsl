@@ -47,12 +47,9 @@ float PointLightFalloff(gl_LightSourceParameters light, vec3 position, vec3 norm
                         out vec3 direction) {
     float range = light.constantAttenuation * kVolumeReach;
     vec3 toLight = light.position.xyz - position;
-    // One inverse square root gives both the distance and the direction,
-    // for less than a square root and a division.
-    float squaredDistance = max(dot(toLight, toLight), 1e-8);
-    float inverseDistance = inversesqrt(squaredDistance);
-    direction = squaredDistance > 1e-8 ? toLight * inverseDistance : normal;
-    float reach = max(1.0 - squaredDistance * inverseDistance / max(range, 1e-6), 0.0);
+    float lightDistance = length(toLight);
+    direction = lightDistance > 1e-4 ? toLight / lightDistance : normal;
+    float reach = max(1.0 - lightDistance / max(range, 1e-6), 0.0);
 #ifdef QX_FALLOFF_POWER
     // Every point light the program serves has this whole power (the engine
     // builds the program for it): multiplied out, it costs a fraction of a
