@@ -65,6 +65,8 @@ using CallCounts = OpenGL::DeviceCallCounter::Counts;
 
 // What the frames produced, for the report.
 struct CaptureResult {
+    unsigned mFramesRendered = 0;
+    // Of the frames after the untimed ones.
     FrameTimes mTimes;
     // The engine's CPU time of each frame's update and drawing, without the
     // time inside the driver's functions and the counting of the calls.
@@ -101,7 +103,8 @@ private:
     bool RenderFrames(std::string& error);
     // One frame; the last one is read back before it is presented. A window
     // that has closed marks the run stopped instead.
-    bool RenderFrame(bool last, std::string& error);
+    // `frame` counts from 1.
+    bool RenderFrame(unsigned frame, std::string& error);
     bool WriteFiles(std::string& error);
     void Report() const;
     void ReportStop() const;
@@ -217,7 +220,9 @@ void CaptureRun::PrepareMeasurements() {
     pipeline.SetDebugView(mOptions.mView);
     pipeline.GetLights().SetPointLightVolumes(mOptions.mLightVolumes);
     pipeline.GetLights().SetDirectionalBatch(mOptions.mDirectionalBatch);
-    if (mOptions.mPassTimes) OpenGL::PassTimer::Get().StartTiming(CaptureOptions::kWarmUpFrames);
+    if (mOptions.mPassTimes)
+        OpenGL::PassTimer::Get().StartTiming(
+            std::max(CaptureOptions::kWarmUpFrames, mOptions.mUntimedFrames));
 }
 
 bool CaptureRun::ForceSize(std::string& error) {
@@ -246,14 +251,17 @@ bool CaptureRun::Resize(const Vector2i& size, std::string& error) {
 bool CaptureRun::RenderFrames(std::string& error) {
     const unsigned resizeAfter = mOptions.mStartSize != Vector2i() ? mOptions.mFrames / 2 : 0;
     for (unsigned frame = 1; frame <= mOptions.mFrames && !mStopped; ++frame) {
-        if (!RenderFrame(frame == mOptions.mFrames, error)) return false;
+        if (!RenderFrame(frame, error)) return false;
+        if (!mStopped) ++mResult.mFramesRendered;
         if (!mStopped) AddFrameCalls(mResult.mCalls, frame == 1);
         if (frame == resizeAfter && !Resize(mOptions.mSize, error)) return false;
     }
     return true;
 }
 
-bool CaptureRun::RenderFrame(bool last, std::string& error) {
+bool CaptureRun::RenderFrame(unsigned frame, std::string& error) {
+    const bool last = frame == mOptions.mFrames;
+    const bool timed = frame > mOptions.mUntimedFrames;
     gEngineTime += kFrameStepMilliseconds;
     OpenGL::DeviceCallCounter::Take();
     Clock::time_point start = Clock::now();
@@ -264,7 +272,7 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     // The UI's layers fade in from the first frame on: at the second one
     // they can be hovered. The move comes as the window would report it, so
     // the UI sees it first.
-    if (mOptions.mMoveMouse && mResult.mTimes.GetCount() == 1)
+    if (mOptions.mMoveMouse && frame == 2)
         mApp.GetCore()->OnMouseMove(mOptions.mMouse, mOptions.mMouse);
     if (mOptions.mOrbitDegrees != 0.0f && mApp.GetCamera())
         mApp.GetCamera()->Turn(Vector2f(mOptions.mOrbitDegrees * 3.14159265f / 180.0f, 0.0f));
@@ -273,7 +281,8 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     Clock::time_point rendered = Clock::now();
     const double outsideEngine =
         double(mResult.mCalls.mDriverNanoseconds + mResult.mCalls.mCountingNanoseconds) / 1e6;
-    mResult.mEngineTimes.Add(std::max(0.0, MillisecondsBetween(start, rendered) - outsideEngine));
+    if (timed)
+        mResult.mEngineTimes.Add(std::max(0.0, MillisecondsBetween(start, rendered) - outsideEngine));
     if (last) {
         mResult.mRenderer = DeviceString(GL_RENDERER);
         mResult.mVersion = DeviceString(GL_VERSION);
@@ -289,7 +298,8 @@ bool CaptureRun::RenderFrame(bool last, std::string& error) {
     // without a display): the time counts until the frame is really done.
     OpenGL::GL().Finish();
     Clock::time_point end = Clock::now();
-    mResult.mTimes.Add(MillisecondsBetween(start, rendered) + MillisecondsBetween(presenting, end));
+    if (timed)
+        mResult.mTimes.Add(MillisecondsBetween(start, rendered) + MillisecondsBetween(presenting, end));
     return true;
 }
 
@@ -322,7 +332,10 @@ void CaptureRun::Report() const {
                     (unsigned long long)mModelTriangles);
     std::printf("Window: %d x %d\n", mResult.mSize.x, mResult.mSize.y);
     std::printf("Mode: %d (%s)\n", int(mOptions.mMode), TestApp::GetModeText(mOptions.mMode));
-    std::printf("Frames: %u\n", mOptions.mFrames);
+    if (mOptions.mUntimedFrames)
+        std::printf("Frames: %u (the first %u untimed)\n", mOptions.mFrames, mOptions.mUntimedFrames);
+    else
+        std::printf("Frames: %u\n", mOptions.mFrames);
     std::printf("Frame time: min %.3f ms, median %.3f ms, max %.3f ms\n",
                 mResult.mTimes.GetMinimum(), mResult.mTimes.GetMedian(),
                 mResult.mTimes.GetMaximum());
@@ -385,7 +398,7 @@ void CaptureRun::ReportCalls() const {
 
 void CaptureRun::ReportStop() const {
     std::printf("Stopped after %u of %u frames: the window was closed. Nothing was written.\n",
-                unsigned(mResult.mTimes.GetCount()), mOptions.mFrames);
+                mResult.mFramesRendered, mOptions.mFrames);
 }
 
 // Each pass's median over the frames measured, and its share of the sum of

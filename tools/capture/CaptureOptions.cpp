@@ -45,6 +45,11 @@ void CaptureOptions::Describe(CLI::App& app) {
     app.add_option("--frames", mFrames, "frames to render, 1 to 100000 (default 10)")
         ->type_name("N")
         ->check(WholeNumber(1, kMaxFrames));
+    app.add_option("--untimed", mUntimedFrames,
+                   "the first N frames are rendered but left out of the frame and pass times\n"
+                   "(default 0; fewer than --frames)")
+        ->type_name("N")
+        ->check(WholeNumber(0, kMaxFrames - 1));
     CLI::Option* size =
         app.add_option_function<std::string>(
                "--size", [this](const std::string& text) { mSize = ReadSize(text); },
@@ -117,9 +122,17 @@ bool CaptureOptions::Parse(const std::vector<std::string>& arguments, std::strin
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     Describe(app);
     if (!CommandLine::Parse(app, arguments, mHelp, error)) return false;
-    if (mHelp || !mDocument.empty() || !mModel.empty()) return true;
-    error = "--document is required (or --model)";
-    return false;
+    if (mHelp) return true;
+    if (mDocument.empty() && mModel.empty()) {
+        error = "--document is required (or --model)";
+        return false;
+    }
+    if (mUntimedFrames >= mFrames) {
+        error = "--untimed: leaves no frame to time: " + std::to_string(mUntimedFrames) +
+                " untimed of " + std::to_string(mFrames);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Qx

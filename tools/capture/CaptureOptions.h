@@ -29,6 +29,11 @@ struct CaptureOptions {
     // document's own folder.
     std::string mResources;
     unsigned mFrames = 10;
+    // The first frames rendered but left out of the frame and pass times
+    // (fewer than mFrames): a still camera's high quality fills its means
+    // over the first 16 frames, and only the frames after show its steady
+    // cost.
+    unsigned mUntimedFrames = 0;
     // (0, 0) keeps the size the document's "Window" section gives.
     Vector2i mSize;
     // When set, the first half of the frames run at this size before the
