@@ -101,9 +101,8 @@ private:
     bool Resize(const Vector2i& size, std::string& error);
     // False on a failure; a run stopped by closing the window is no failure.
     bool RenderFrames(std::string& error);
-    // One frame; the last one is read back before it is presented. A window
-    // that has closed marks the run stopped instead.
-    // `frame` counts from 1.
+    // Frame `frame` (counting from 1); the last one is read back before it
+    // is presented. A window that has closed marks the run stopped instead.
     bool RenderFrame(unsigned frame, std::string& error);
     bool WriteFiles(std::string& error);
     void Report() const;
@@ -252,8 +251,10 @@ bool CaptureRun::RenderFrames(std::string& error) {
     const unsigned resizeAfter = mOptions.mStartSize != Vector2i() ? mOptions.mFrames / 2 : 0;
     for (unsigned frame = 1; frame <= mOptions.mFrames && !mStopped; ++frame) {
         if (!RenderFrame(frame, error)) return false;
-        if (!mStopped) ++mResult.mFramesRendered;
-        if (!mStopped) AddFrameCalls(mResult.mCalls, frame == 1);
+        if (!mStopped) {
+            ++mResult.mFramesRendered;
+            AddFrameCalls(mResult.mCalls, frame == 1);
+        }
         if (frame == resizeAfter && !Resize(mOptions.mSize, error)) return false;
     }
     return true;
