@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "deferred/FullScreenPass.h"
+#include "foundation/Color4f.h"
 #include "foundation/Icosa.h"
 #include "foundation/Matrix44.h"
 #include "foundation/String.h"
@@ -28,6 +29,10 @@ static_assert(sizeof(kPointShaderNames) / sizeof(kPointShaderNames[0]) == uint(F
               "every form has its programs");
 
 bool IsDirectional(const ILight& light) { return light.GetType() == 0; }
+
+bool HasRedGreenOrBlue(const Color4f* color) {
+    return color && (color->r != 0.0f || color->g != 0.0f || color->b != 0.0f);
+}
 
 // A point light's falloff power as the light shaders take it (at least 1),
 // when it is a whole number a program can be built for; 0 otherwise.
@@ -57,11 +62,8 @@ void DeferredLights::BuildSphere(IGraphics& graphics) {
 }
 
 void DeferredLights::ForgetResources() {
-    for (uint i = 0; i < uint(Form::Count); ++i) {
-        mPointShaders[i] = nullptr;
-        for (auto& bySlots : mDirectionalShaders[i])
-            for (const IShader*& shader : bySlots) shader = nullptr;
-    }
+    for (const IShader*& shader : mPointShaders) shader = nullptr;
+    mDirectionalShaders.clear();
     mSpherePositions = mSphereIndices = nullptr;
     mSphereIndexCount = 0;
 }
@@ -152,20 +154,29 @@ bool DeferredLights::JoinsFullScreenPass(IGraphics& graphics, const ILight& ligh
 
 const Array<const ILight*>& DeferredLights::DirectionalFirst(const Array<const ILight*>& lights) {
     mOrdered.Clear();
-    for (const bool directional : {true, false})
+    auto group = [](const ILight& light) {
+        return IsDirectional(light) ? (HasRedGreenOrBlue(light.GetSpecular()) ? 0 : 1) : 2;
+    };
+    for (const int wanted : {0, 1, 2})
         for (uint i = 0; i < lights.GetCount(); ++i)
-            if (IsDirectional(*lights[i]) == directional) mOrdered.Add(lights[i]);
+            if (group(*lights[i]) == wanted) mOrdered.Add(lights[i]);
     return mOrdered;
 }
 
 const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form,
-                                                  uint directionalSlots, uint falloffPower) {
-    const uint slots = std::min(directionalSlots, kDirectionalBatch);
-    const uint power = falloffPower <= kMostFalloffPower ? falloffPower : 0;
-    const IShader*& program = mDirectionalShaders[uint(form)][slots][power];
+                                                  const PassLights& lights) {
+    const uint slots = std::min(lights.mDirectional, kDirectionalBatch);
+    const uint highlights = std::min(lights.mHighlights, slots);
+    const uint power = lights.mFalloffPower <= kMostFalloffPower ? lights.mFalloffPower : 0;
+    const bool pointAmbient = lights.mPointAmbient || !lights.mHasPoint;
+    const uint key = (((uint(form) * (kDirectionalBatch + 1) + slots) * (kDirectionalBatch + 1) +
+                       highlights) * (kMostFalloffPower + 1) + power) * 2 + uint(pointAmbient);
+    const IShader*& program = mDirectionalShaders[key];
     if (!program) {
         String name("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots);
+        if (highlights < slots) name += String("&QX_DIRECTIONAL_HIGHLIGHTS=%u", highlights);
         if (power) name += String("&QX_FALLOFF_POWER=%u", power);
+        if (!pointAmbient) name += "&QX_NO_POINT_AMBIENT";
         program = graphics.GetShader(name);
     }
     return program;
@@ -173,28 +184,29 @@ const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form
 
 // Lights [first, first + count) of the ordered list go into slots 0 on and
 // the slots after them up to `slots` are emptied; the program bound is the
-// one built for the directional lights among them, which come first, and
-// for the falloff power the point lights among them share, if they do.
-// Returns what the bound variant takes, as SetActiveShader does.
+// one built for what the lights among them are (see PassLights). Returns
+// what the bound variant takes, as SetActiveShader does.
 int DeferredLights::BindFullScreenPass(IGraphics& graphics, const Array<const ILight*>& ordered,
                                        uint first, uint count, uint slots, Form form) {
-    uint directional = 0;
-    uint power = 0;
-    bool shared = true;
+    PassLights pass;
+    bool sharedPower = true;
     for (uint slot = 0; slot < slots; ++slot) {
         const ILight* light = slot < count ? ordered[first + slot] : nullptr;
         graphics.SetActiveLight(light, slot);
         if (!light) continue;
         if (IsDirectional(*light)) {
-            ++directional;
+            ++pass.mDirectional;
+            if (HasRedGreenOrBlue(light->GetSpecular())) ++pass.mHighlights;
         } else {
             const uint own = WholeFalloffPower(*light);
-            shared = shared && own && (power == 0 || own == power);
-            power = own;
+            sharedPower = sharedPower && own && (pass.mFalloffPower == 0 || own == pass.mFalloffPower);
+            pass.mFalloffPower = own;
+            pass.mPointAmbient = pass.mPointAmbient || HasRedGreenOrBlue(light->GetAmbient());
+            pass.mHasPoint = true;
         }
     }
-    return graphics.SetActiveShader(
-        DirectionalProgram(graphics, form, directional, shared ? power : 0), false);
+    if (!sharedPower) pass.mFalloffPower = 0;
+    return graphics.SetActiveShader(DirectionalProgram(graphics, form, pass), false);
 }
 
 // The lights go into their slots as the pass will set them, so the program

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "foundation/Array.h"
 #include "foundation/Types.h"
 
@@ -76,26 +78,40 @@ public:
     void ForgetResources();
 
 private:
+    // What a full-screen pass's program is built for, from the lights in
+    // its slots: the directional lights come first, those with a specular
+    // colour before the others.
+    struct PassLights {
+        uint mDirectional = 0;
+        // Directional slots holding a light with a specular colour.
+        uint mHighlights = 0;
+        // The whole falloff power all the point lights share; 0 for none.
+        uint mFalloffPower = 0;
+        // Whether any point light of the pass has an ambient colour.
+        bool mPointAmbient = false;
+        bool mHasPoint = false;
+    };
+
     void BuildSphere(IGraphics& graphics);
     uint DrawPointLight(IGraphics& graphics, const ILight& light, float nearPlane);
     // The full-screen lights in the order their passes take them: the
-    // directional lights first, each kind in the order given.
+    // directional lights first, those with a specular colour before those
+    // without, each group in the order given.
     const Array<const ILight*>& DirectionalFirst(const Array<const ILight*>& lights);
-    // The full-screen program for a pass whose first `directionalSlots`
-    // slots hold directional lights and the rest point lights: built knowing
-    // each slot's kind, it does no point-light arithmetic for a directional
-    // light. A `falloffPower` from 1 to kMostFalloffPower, which all the
-    // pass's point lights share, is built in too: the falloff is then that
-    // many multiplications instead of a power function (0: read from each
-    // light).
-    const IShader* DirectionalProgram(IGraphics& graphics, Form form, uint directionalSlots,
-                                      uint falloffPower);
+    // The full-screen program for a pass whose first slots hold `lights`'s
+    // directional lights and the rest point lights: built knowing each
+    // slot's kind, it does no point-light arithmetic for a directional
+    // light. Built in too: a falloff power from 1 to kMostFalloffPower that
+    // all the pass's point lights share (the falloff is then that many
+    // multiplications instead of a power function), and the highlights and
+    // point-light ambient the lights would add nothing with, left out.
+    const IShader* DirectionalProgram(IGraphics& graphics, Form form, const PassLights& lights);
     int BindFullScreenPass(IGraphics& graphics, const Array<const ILight*>& ordered, uint first,
                            uint count, uint slots, Form form);
 
     const IShader* mPointShaders[uint(Form::Count)] = {};
-    const IShader* mDirectionalShaders[uint(Form::Count)][kDirectionalBatch + 1]
-                                      [kMostFalloffPower + 1] = {};
+    // The full-screen programs fetched, by form and what they are built for.
+    std::unordered_map<uint, const IShader*> mDirectionalShaders;
     Array<const ILight*> mOrdered;
     IVBO* mSpherePositions = nullptr;
     IVBO* mSphereIndices = nullptr;

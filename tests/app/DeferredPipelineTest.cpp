@@ -24,6 +24,11 @@ std::string DirectionalLights(int count) {
     return text;
 }
 
+std::string DirectionalLight(const char* name, const char* specular) {
+    return std::string("Directional Light = ") + name + "\n{\nRotation = 0 1 -1\nSpecular = " + specular +
+           "\n}\n";
+}
+
 std::string PointLight(const char* name, const char* position, float range, float power = 2.0f) {
     return std::string("Point Light = ") + name + "\n{\nPosition = " + position +
            "\nRange = " + std::to_string(range) + "\nPower = " + std::to_string(power) + "\n}\n";
@@ -219,9 +224,9 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 // pass's first slots, whatever the scene's order, and each pass's program
 // is built for the number of them.
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
-    auto shader = [](int directional, int falloffPower = 0) {
+    auto shader = [](int directional, const std::string& more = "") {
         return "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=" + std::to_string(directional) +
-               (falloffPower ? "&QX_FALLOFF_POWER=" + std::to_string(falloffPower) : "");
+               more;
     };
     const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
                            "light 4 off", "light 5 off", "light 6 off", "light 7 off"};
@@ -256,14 +261,19 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
         {"a large point light listed first", PointLight("Lamp", "0 0 0", 8.0f) + DirectionalLights(2),
          8, "target screen",
          {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 Lamp", "light 3 off",
-          "light 4 off", "light 5 off", "light 6 off", "light 7 off", shader(2, 2), "draw quad",
-          "blend Add", "stencil on"}},
+          "light 4 off", "light 5 off", "light 6 off", "light 7 off",
+          shader(2, "&QX_FALLOFF_POWER=2&QX_NO_POINT_AMBIENT"), "draw quad", "blend Add", "stencil on"}},
+        {"a directional light without a highlight listed first", DirectionalLight("Sky", "0 0 0 1") + DirectionalLights(2),
+         8, "target screen",
+         {"blend None", "stencil off", "light 0 D1", "light 1 D2", "light 2 Sky", "light 3 off",
+          "light 4 off", "light 5 off", "light 6 off", "light 7 off",
+          shader(3, "&QX_DIRECTIONAL_HIGHLIGHTS=2"), "draw quad", "blend Add", "stencil on"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
         bench.mGraphics.mVariantLimits["Deferred/directionalLightPicture"] = c.variantLimit;
-        bench.Read(CubeScene(c.lights), {"Lamp", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
+        bench.Read(CubeScene(c.lights), {"Lamp", "Sky", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
         bench.Frame(true);
         Events events = bench.mGraphics.Events(
             {"target 15", "target screen", "blend", "stencil", "light", "shader", "draw quad"});
@@ -277,27 +287,39 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
     }
 }
 
-// A falloff power all the point lights of a full-screen pass share, if it is
-// a whole number, is built into the pass's program; lights of different
-// powers, or of a power between whole numbers or above the largest built
-// for, are served by the program that reads each light's power.
-TEST(DeferredPipeline, FullScreenProgramIsBuiltForTheWholeFalloffPowerItsPointLightsShare) {
+// What the lights of a full-screen pass share is built into its program: a
+// whole falloff power of all its point lights (lights of different powers,
+// or of a power between whole numbers or above the largest built for, are
+// served by the program that reads each light's power), the highlights of
+// directional lights without a specular colour and the ambient of point
+// lights without one, left out.
+TEST(DeferredPipeline, FullScreenProgramIsBuiltForWhatItsLightsShare) {
+    const std::string ambientLamp = "Point Light = Lit\n{\nPosition = 0 0 1\nRange = 8\nAmbient = 0.1 0 0 1\n}\n";
     const struct {
         const char* name;
         std::string lights;
         const char* program;
     } cases[] = {
         {"one power", PointLight("Lamp", "0 0 0", 8.0f, 3.0f) + PointLight("Lamp2", "0 0 1", 8.0f, 3.0f),
-         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=3"},
+         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=3&QX_NO_POINT_AMBIENT"},
         {"below 1, taken as 1", PointLight("Lamp", "0 0 0", 8.0f, 0.5f),
-         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=1"},
+         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=1&QX_NO_POINT_AMBIENT"},
         {"with a directional light", DirectionalLights(1) + PointLight("Lamp", "0 0 0", 8.0f, 8.0f),
-         "QX_DIRECTIONAL_SLOTS=1&QX_FALLOFF_POWER=8"},
+         "QX_DIRECTIONAL_SLOTS=1&QX_FALLOFF_POWER=8&QX_NO_POINT_AMBIENT"},
         {"two powers", PointLight("Lamp", "0 0 0", 8.0f, 3.0f) + PointLight("Lamp2", "0 0 1", 8.0f, 2.0f),
-         "QX_DIRECTIONAL_SLOTS=0"},
-        {"between whole numbers", PointLight("Lamp", "0 0 0", 8.0f, 2.5f), "QX_DIRECTIONAL_SLOTS=0"},
-        {"above the largest built", PointLight("Lamp", "0 0 0", 8.0f, 9.0f), "QX_DIRECTIONAL_SLOTS=0"},
+         "QX_DIRECTIONAL_SLOTS=0&QX_NO_POINT_AMBIENT"},
+        {"between whole numbers", PointLight("Lamp", "0 0 0", 8.0f, 2.5f),
+         "QX_DIRECTIONAL_SLOTS=0&QX_NO_POINT_AMBIENT"},
+        {"above the largest built", PointLight("Lamp", "0 0 0", 8.0f, 9.0f),
+         "QX_DIRECTIONAL_SLOTS=0&QX_NO_POINT_AMBIENT"},
         {"no point light", DirectionalLights(2), "QX_DIRECTIONAL_SLOTS=2"},
+        {"one point light with an ambient colour", PointLight("Lamp", "0 0 0", 8.0f) + ambientLamp,
+         "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=2"},
+        {"a directional light without a specular colour",
+         DirectionalLights(1) + DirectionalLight("Sky", "0 0 0 1") + PointLight("Lamp", "0 0 0", 8.0f),
+         "QX_DIRECTIONAL_SLOTS=2&QX_DIRECTIONAL_HIGHLIGHTS=1&QX_FALLOFF_POWER=2&QX_NO_POINT_AMBIENT"},
+        {"no directional light with a specular colour", DirectionalLight("Sky", "0 0 0 1"),
+         "QX_DIRECTIONAL_SLOTS=1&QX_DIRECTIONAL_HIGHLIGHTS=0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +402,8 @@ TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
         auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
         ASSERT_NE(lights, events.end());
         const Events joined = {"light 0 Lamp",
-                               "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=2"};
+                               "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=2"
+                               "&QX_NO_POINT_AMBIENT"};
         const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPicture",
                                "draw indices 240"};
         const Events& expected = c.joins ? joined : sphere;

@@ -108,7 +108,8 @@ TEST_F(LiveReload, ABrokenShaderKeepsTheLastGoodPictureAndShowsTheMessage) {
     EXPECT_TRUE(panel.IsShown());
     // The compiler's message names the file and the line.
     // The program is named with the defines it was built with.
-    EXPECT_NE(panel.GetText().find("Shader 'Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1&QX_FALLOFF_POWER=2'"),
+    EXPECT_NE(panel.GetText().find("Shader 'Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1"
+                                       "&QX_DIRECTIONAL_HIGHLIGHTS=0&QX_FALLOFF_POWER=2&QX_NO_POINT_AMBIENT'"),
               std::string::npos)
         << panel.GetText();
     EXPECT_NE(panel.GetText().find("Shaders/Deferred/directionalLightPicture.frag:3"), std::string::npos) << panel.GetText();

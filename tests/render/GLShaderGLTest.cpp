@@ -268,11 +268,14 @@ TEST_F(ShaderOnDevice, EveryShippedProgramBuilds) {
     }
     // The full-screen light programs as the passes ask for them, knowing how
     // many of their slots hold directional lights, and with the point
-    // lights' falloff power built in or read from each light.
+    // lights' falloff power built in or read from each light, and the
+    // highlights and ambient their lights lack left out.
     for (const char* form : {"SSAO", "Picture", "PictureHalf"}) {
         for (const char* defines : {"QX_DIRECTIONAL_SLOTS=0", "QX_DIRECTIONAL_SLOTS=3",
                                     "QX_DIRECTIONAL_SLOTS=8", "QX_DIRECTIONAL_SLOTS=2&QX_FALLOFF_POWER=1",
-                                    "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=8"}) {
+                                    "QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=8",
+                                    "QX_DIRECTIONAL_SLOTS=2&QX_DIRECTIONAL_HIGHLIGHTS=1&QX_FALLOFF_POWER=3&QX_NO_POINT_AMBIENT",
+                                    "QX_DIRECTIONAL_SLOTS=3&QX_DIRECTIONAL_HIGHLIGHTS=0"}) {
             const String name("Deferred/directionalLight%s?%s", form, defines);
             SCOPED_TRACE(name.GetBuffer());
             IShader* shader = mEngine.GetShader(name);

@@ -20,6 +20,13 @@
 // the light, and both kinds' arithmetic runs for every light.
 // QX_FALLOFF_POWER, when defined, is the whole falloff power all the pass's
 // point lights share (Common/lightPass.glsl).
+//
+// Two more leave out what a light would add nothing with, as the program is
+// built (a term multiplied by a zero colour still costs its arithmetic):
+// - QX_DIRECTIONAL_HIGHLIGHTS, with QX_DIRECTIONAL_SLOTS: only the first that
+//   many directional slots hold lights with a specular colour (the engine
+//   puts them first); the others add no highlight.
+// - QX_NO_POINT_AMBIENT: none of the pass's point lights has an ambient colour.
 #include "Common/lightPass.glsl"
 
 // The slots' numbers, for the repeated block to index with [0] like the
@@ -29,6 +36,16 @@ const int kSlot[8] = int[8](0, 1, 2, 3, 4, 5, 6, 7);
 #define IsPointLight(slot, light) ((slot) >= QX_DIRECTIONAL_SLOTS)
 #else
 #define IsPointLight(slot, light) ((light).position.w != 0.0)
+#endif
+#ifdef QX_DIRECTIONAL_HIGHLIGHTS
+#define HasHighlight(slot) ((slot) < QX_DIRECTIONAL_HIGHLIGHTS || (slot) >= QX_DIRECTIONAL_SLOTS)
+#else
+#define HasHighlight(slot) true
+#endif
+#ifdef QX_NO_POINT_AMBIENT
+const bool kPointAmbient = false;
+#else
+const bool kPointAmbient = true;
 #endif
 
 vec3 gPosition;
@@ -44,16 +61,18 @@ vec3 gSpecular = vec3(0.0);
 // as the program is built leaves the other kind's arithmetic out; one read
 // from the light works both out and takes its own (see PointLightFalloff).
 // The position of a directional light is the unit direction towards it. A
-// light that reaches nothing adds 0.
-void AddLight(gl_LightSourceParameters light, bool isPoint) {
+// light that reaches nothing adds 0. A term a light is known to lack is
+// left out whole: `highlight` and the ambient switch are constants where
+// the program is built.
+void AddLight(gl_LightSourceParameters light, bool isPoint, bool highlight) {
     vec3 pointDirection;
     float pointFalloff = PointLightFalloff(light, gPosition, gNormal, pointDirection);
     vec3 lightDirection = isPoint ? pointDirection : light.position.xyz;
     float falloff = isPoint ? pointFalloff : 1.0;
     vec2 terms = BlinnPhong(gNormal, lightDirection, gViewDirection, gShininess) * falloff;
-    gAmbient += light.ambient.rgb * falloff;
+    if (kPointAmbient || !isPoint) gAmbient += light.ambient.rgb * falloff;
     gDirect += light.diffuse.rgb * terms.x;
-    gSpecular += light.specular.rgb * terms.y;
+    if (highlight) gSpecular += light.specular.rgb * terms.y;
 }
 
 void main() {
@@ -71,7 +90,7 @@ void main() {
     gShininess = max(material.a * 128.0, 1.0);
     // Qx_FOR_EACH_LIGHT
     {
-        AddLight(gl_LightSource[0], IsPointLight(kSlot[0], gl_LightSource[0]));
+        AddLight(gl_LightSource[0], IsPointLight(kSlot[0], gl_LightSource[0]), HasHighlight(kSlot[0]));
     }
     float occlusion = ReadOcclusion(uv, gPosition, gNormal);
     float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
