@@ -52,12 +52,17 @@ vec3 gPosition;
 vec3 gNormal;
 vec3 gViewDirection;
 float gShininess;
-vec3 gAmbient = vec3(0.0);
-vec3 gDirect = vec3(0.0);
+// The occlusion darkens the ambient light fully and the direct light in
+// part (kDirectOcclusion): this is how the ambient light weighs against the
+// direct light at the pixel, so both go into the one diffuse sum.
+float gAmbientShare;
+vec3 gDiffuse = vec3(0.0);
 vec3 gSpecular = vec3(0.0);
 
 // The light's sums are gathered first and the occlusion applied once, so
-// each further light in the pass costs as little as it can. A kind known
+// each further light in the pass costs as little as it can: the ambient
+// light goes into the diffuse sum scaled by its share, since every sum
+// kept through the pass costs the rasterizer's code registers. A kind known
 // as the program is built leaves the other kind's arithmetic out; one read
 // from the light works both out and takes its own (see PointLightFalloff).
 // The position of a directional light is the unit direction towards it. A
@@ -70,8 +75,8 @@ void AddLight(gl_LightSourceParameters light, bool isPoint, bool highlight) {
     vec3 lightDirection = isPoint ? pointDirection : light.position.xyz;
     float falloff = isPoint ? pointFalloff : 1.0;
     vec2 terms = BlinnPhong(gNormal, lightDirection, gViewDirection, gShininess) * falloff;
-    if (kPointAmbient || !isPoint) gAmbient += light.ambient.rgb * falloff;
-    gDirect += light.diffuse.rgb * terms.x;
+    if (kPointAmbient || !isPoint) gDiffuse += light.ambient.rgb * (falloff * gAmbientShare);
+    gDiffuse += light.diffuse.rgb * terms.x;
     if (highlight) gSpecular += light.specular.rgb * terms.y;
 }
 
@@ -88,12 +93,12 @@ void main() {
     gViewDirection = normalize(-gPosition);
     vec4 material = texture2D(materialTexture, uv);
     gShininess = max(material.a * 128.0, 1.0);
+    float occlusion = ReadOcclusion(uv, gPosition, gNormal);
+    float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
+    gAmbientShare = occlusion / directOcclusion;
     // Qx_FOR_EACH_LIGHT
     {
         AddLight(gl_LightSource[0], IsPointLight(kSlot[0], gl_LightSource[0]), HasHighlight(kSlot[0]));
     }
-    float occlusion = ReadOcclusion(uv, gPosition, gNormal);
-    float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
-    WriteLight(uv, material.rgb, gAmbient * occlusion + gDirect * directOcclusion,
-               gSpecular * directOcclusion);
+    WriteLight(uv, material.rgb, gDiffuse * directOcclusion, gSpecular * directOcclusion);
 }
