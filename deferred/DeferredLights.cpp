@@ -30,9 +30,8 @@ static_assert(sizeof(kPointShaderNames) / sizeof(kPointShaderNames[0]) == uint(F
 
 bool IsDirectional(const ILight& light) { return light.GetType() == 0; }
 
-bool HasRedGreenOrBlue(const Color4f* color) {
-    return color && (color->r != 0.0f || color->g != 0.0f || color->b != 0.0f);
-}
+// Whether a light's colour (which a light may not have) adds anything.
+bool Adds(const Color4f* color) { return color && color->HasRedGreenOrBlue(); }
 
 // A point light's falloff power as the light shaders take it (at least 1),
 // when it is a whole number a program can be built for; 0 otherwise.
@@ -155,7 +154,7 @@ bool DeferredLights::JoinsFullScreenPass(IGraphics& graphics, const ILight& ligh
 const Array<const ILight*>& DeferredLights::DirectionalFirst(const Array<const ILight*>& lights) {
     mOrdered.Clear();
     auto group = [](const ILight& light) {
-        return IsDirectional(light) ? (HasRedGreenOrBlue(light.GetSpecular()) ? 0 : 1) : 2;
+        return IsDirectional(light) ? (Adds(light.GetSpecular()) ? 0 : 1) : 2;
     };
     for (const int wanted : {0, 1, 2})
         for (uint i = 0; i < lights.GetCount(); ++i)
@@ -196,12 +195,12 @@ int DeferredLights::BindFullScreenPass(IGraphics& graphics, const Array<const IL
         if (!light) continue;
         if (IsDirectional(*light)) {
             ++pass.mDirectional;
-            if (HasRedGreenOrBlue(light->GetSpecular())) ++pass.mHighlights;
+            if (Adds(light->GetSpecular())) ++pass.mHighlights;
         } else {
             const uint own = WholeFalloffPower(*light);
             sharedPower = sharedPower && own && (pass.mFalloffPower == 0 || own == pass.mFalloffPower);
             pass.mFalloffPower = own;
-            pass.mPointAmbient = pass.mPointAmbient || HasRedGreenOrBlue(light->GetAmbient());
+            pass.mPointAmbient = pass.mPointAmbient || Adds(light->GetAmbient());
             pass.mHasPoint = true;
         }
     }

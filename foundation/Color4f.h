@@ -18,6 +18,8 @@ struct Color4f {
 
     bool operator==(const Color4f& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const Color4f& c) const { return !(*this == c); }
+    // Whether red, green or blue is not zero: alpha is a weight, not a colour.
+    bool HasRedGreenOrBlue() const { return r != 0.0f || g != 0.0f || b != 0.0f; }
 
     // 1/255 as a float, so 255 maps to 1 within a rounding step.
     static constexpr float kByteScale = 0.003921568393707275f;

@@ -6,10 +6,6 @@
 namespace Qx::Scene {
 namespace {
 
-bool HasRedGreenOrBlue(const Color4f& color) {
-    return color.r != 0.0f || color.g != 0.0f || color.b != 0.0f;
-}
-
 String ColorText(const Color4f& color) {
     return String("%.3f %.3f %.3f %.3f", color.r, color.g, color.b, color.a);
 }
@@ -52,7 +48,7 @@ void Light::PlaceParams() {
 
 bool Light::GivesLight() const {
     const Params& params = GetParams();
-    return HasRedGreenOrBlue(params.mAmbient) || HasRedGreenOrBlue(params.mDiffuse);
+    return params.mAmbient.HasRedGreenOrBlue() || params.mDiffuse.HasRedGreenOrBlue();
 }
 
 void Light::Collect(const CullParams& params) {
