@@ -95,7 +95,9 @@ void main() {
     gShininess = max(material.a * 128.0, 1.0);
     float occlusion = ReadOcclusion(uv, gPosition, gNormal);
     float directOcclusion = mix(1.0, occlusion, kDirectOcclusion);
-    gAmbientShare = occlusion / directOcclusion;
+    // Were kDirectOcclusion 1, a closed pixel's direct share would be 0: its
+    // ambient light is 0 too, and must not come out of 0 / 0.
+    gAmbientShare = occlusion / max(directOcclusion, 1e-4);
     // Qx_FOR_EACH_LIGHT
     {
         AddLight(gl_LightSource[0], IsPointLight(kSlot[0], gl_LightSource[0]), HasHighlight(kSlot[0]));
