@@ -166,11 +166,10 @@ const IShader* DeferredLights::DirectionalProgram(IGraphics& graphics, Form form
                                                   const PassLights& lights) {
     const uint slots = std::min(lights.mDirectional, kDirectionalBatch);
     const uint highlights = std::min(lights.mHighlights, slots);
-    const uint power = lights.mFalloffPower <= kMostFalloffPower ? lights.mFalloffPower : 0;
+    const uint power = lights.mFalloffPower;
     const bool pointAmbient = lights.mPointAmbient || !lights.mHasPoint;
-    const uint key = (((uint(form) * (kDirectionalBatch + 1) + slots) * (kDirectionalBatch + 1) +
-                       highlights) * (kMostFalloffPower + 1) + power) * 2 + uint(pointAmbient);
-    const IShader*& program = mDirectionalShaders[key];
+    const IShader*& program =
+        mDirectionalShaders[std::make_tuple(form, slots, highlights, power, pointAmbient)];
     if (!program) {
         String name("%s?QX_DIRECTIONAL_SLOTS=%u", kDirectionalShaderNames[uint(form)], slots);
         if (highlights < slots) name += String("&QX_DIRECTIONAL_HIGHLIGHTS=%u", highlights);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <map>
+#include <tuple>
 
 #include "foundation/Array.h"
 #include "foundation/Types.h"
@@ -85,7 +86,8 @@ private:
         uint mDirectional = 0;
         // Directional slots holding a light with a specular colour.
         uint mHighlights = 0;
-        // The whole falloff power all the point lights share; 0 for none.
+        // The whole falloff power, 1 to kMostFalloffPower, all the point
+        // lights share; 0 for none.
         uint mFalloffPower = 0;
         // Whether any point light of the pass has an ambient colour.
         bool mPointAmbient = false;
@@ -110,8 +112,9 @@ private:
                            uint count, uint slots, Form form);
 
     const IShader* mPointShaders[uint(Form::Count)] = {};
-    // The full-screen programs fetched, by form and what they are built for.
-    std::unordered_map<uint, const IShader*> mDirectionalShaders;
+    // The full-screen programs fetched, by form and what they are built for:
+    // directional slots, highlights, falloff power, point-light ambient.
+    std::map<std::tuple<Form, uint, uint, uint, bool>, const IShader*> mDirectionalShaders;
     Array<const ILight*> mOrdered;
     IVBO* mSpherePositions = nullptr;
     IVBO* mSphereIndices = nullptr;
