@@ -127,11 +127,24 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
         return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal,
                                  iterations);
     BeginPasses(graphics);
-    // Brought up to full size here even for the lights that could read the
-    // half-size map themselves: the upsample is then drawn only when the
-    // result changed, and a still frame's lights read one texel a pixel.
-    if (DrawAccumulated(graphics, depth, normal, iterations) || !mHighHoldsAccumulated)
-        Upsample(graphics, depth, normal);
+    // While the means change, lights that read the half-size map themselves
+    // take it as it is: an upsample pass would cost more than their reading
+    // it tap by tap. Once the result holds it is brought up to full size,
+    // once, and a still frame's lights read one texel a pixel.
+    const bool searched = DrawAccumulated(graphics, depth, normal, iterations);
+    if (searched && !mUpsampleHalfSize) {
+        mHighHoldsAccumulated = false;
+        // What the first still frame's upsample draws with, its program and
+        // the full-size map's storage, is made ahead (once for each size of
+        // the targets), so that frame does not stall on it.
+        if (mUpsampleMadeFor != mTargets.GetGeneration()) {
+            mUpsampleMadeFor = mTargets.GetGeneration();
+            graphics.SetActiveRenderTarget(mTargets.Get(mHigh.mLightMapTarget));
+            graphics.SetActiveShader(FetchProgram(graphics, mUpsample, "Blur/upsample"), false);
+        }
+        return mTargets.GetTexture(mHalf.mLightMap);
+    }
+    if (searched || !mHighHoldsAccumulated) Upsample(graphics, depth, normal);
     mHighHoldsAccumulated = true;
     return mTargets.GetTexture(mHigh.mLightMap);
 }

@@ -58,8 +58,9 @@ public:
     // map (on unless set). Off, the search and blur stop at the half-size
     // map and return it, for a pass that reads it with the upsample's
     // weighting itself (the lit picture's light passes). The means kept
-    // across frames are brought up to full size either way, once each time
-    // they change.
+    // across frames are returned so too while they change, and brought up
+    // to full size once they hold: the frames after that return the
+    // full-size map without drawing.
     void SetUpsampleHalfSize(bool upsample) { mUpsampleHalfSize = upsample; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
@@ -136,6 +137,9 @@ private:
     // up to size.
     bool mHighHoldsAccumulated = false;
     bool mUpsampleHalfSize = true;
+    // The generation of targets the upsample's target and program were
+    // made for ahead of its first draw.
+    uint mUpsampleMadeFor = 0;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;

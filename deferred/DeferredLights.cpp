@@ -69,9 +69,14 @@ void DeferredLights::ForgetResources() {
 
 uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILight*>& lights,
                                      Form form) {
-    const uint count = lights.GetCount();
-    if (count == 0) return 0;
+    if (lights.GetCount() == 0) return 0;
     OpenGL::PassScope pass("point lights");
+    return PointLightPasses(graphics, lights, form, true);
+}
+
+uint DeferredLights::PointLightPasses(IGraphics& graphics, const Array<const ILight*>& lights,
+                                      Form form, bool draw) {
+    const uint count = lights.GetCount();
     const IShader* shader =
         FetchProgram(graphics, mPointShaders[uint(form)], kPointShaderNames[uint(form)]);
     const float nearPlane = graphics.GetCameraRange().x;
@@ -89,6 +94,7 @@ uint DeferredLights::DrawPointLights(IGraphics& graphics, const Array<const ILig
         graphics.ResetModelMatrix();
         graphics.SetActiveLight(lights[i], 0);
         if (i == 0) graphics.SetActiveShader(shader, false);
+        if (!draw) return 0;
         triangles += DrawPointLight(graphics, *lights[i], nearPlane);
     }
     graphics.SetActiveDepthFunction(Condition::Less);
@@ -223,10 +229,21 @@ bool DeferredLights::TakesInOnePass(IGraphics& graphics, const Array<const ILigh
 // on covered pixels, as the light textures' passes all do.
 uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
                                            const Array<const ILight*>& lights, Form form) {
+    if (lights.GetCount() == 0 && form == Form::LightBuffers) return 0;
+    OpenGL::PassScope pass("directional lights");
+    return FullScreenPasses(graphics, lights, form, true);
+}
+
+void DeferredLights::BuildPrograms(IGraphics& graphics, const Array<const ILight*>& fullScreen,
+                                   const Array<const ILight*>& pointLights, Form form) {
+    FullScreenPasses(graphics, fullScreen, form, false);
+    if (pointLights.GetCount() != 0) PointLightPasses(graphics, pointLights, form, false);
+}
+
+uint DeferredLights::FullScreenPasses(IGraphics& graphics, const Array<const ILight*>& lights,
+                                      Form form, bool draw) {
     const uint count = lights.GetCount();
     const bool picture = form != Form::LightBuffers;
-    if (count == 0 && !picture) return 0;
-    OpenGL::PassScope pass("directional lights");
     const Array<const ILight*>& ordered = DirectionalFirst(lights);
     graphics.SetDepthTest(false);
     graphics.SetActiveProjection(false);
@@ -244,6 +261,7 @@ uint DeferredLights::DrawDirectionalLights(IGraphics& graphics,
         const int taken = BindFullScreenPass(graphics, ordered, first, inPass, batch, form);
         batch = taken > 0 ? uint(taken) : 1;
         first += std::min(batch, inPass);
+        if (!draw) continue;
         triangles += graphics.Draw(Drawable::InvertedQuad);
         if (passes == 0 && picture) {
             graphics.SetBlending(Blending::Add);

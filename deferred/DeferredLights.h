@@ -57,6 +57,11 @@ public:
     // (always so for none): the program's variant for their number takes
     // them all. Leaves the lights in their slots and the program bound.
     bool TakesInOnePass(IGraphics& graphics, const Array<const ILight*>& lights, Form form);
+    // Binds, without drawing, every program DrawDirectionalLights and
+    // DrawPointLights would draw these lights with in `form`, so that they
+    // are built before a frame switches to that form instead of stalling it.
+    void BuildPrograms(IGraphics& graphics, const Array<const ILight*>& fullScreen,
+                       const Array<const ILight*>& pointLights, Form form);
 
     // Whether a point light's sphere would cover so much of the screen that
     // it costs less as one more light of a full-screen pass: the sphere
@@ -95,6 +100,12 @@ private:
     };
 
     void BuildSphere(IGraphics& graphics);
+    // The passes of the two draws; with `draw` false only their programs
+    // are bound, with the lights in the slots the draws would give them.
+    uint PointLightPasses(IGraphics& graphics, const Array<const ILight*>& lights, Form form,
+                          bool draw);
+    uint FullScreenPasses(IGraphics& graphics, const Array<const ILight*>& lights, Form form,
+                          bool draw);
     uint DrawPointLight(IGraphics& graphics, const ILight& light, float nearPlane);
     // The full-screen lights in the order their passes take them: the
     // directional lights first, those with a specular colour before those

@@ -67,11 +67,15 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
 // blur, 13-14 the half-size light map with the means kept over frames
 // beside it (the fast search adds into them, first into 13), 15 the
 // picture. A picture that is one full-screen pass is drawn straight into the
-// window once the program is known to take every light. The fast settings search and blur once at half size and bring
-// the result up to the full-size map (drawn again only when the result
-// changed); a half-size search that keeps nothing across frames (the
-// horizon search) is read at half size by the lights themselves. The
-// original settings search at full size and blur four times. The lit
+// window once the program is known to take every light. The fast settings
+// search and blur once at half size; while the result changes the lights
+// read it at half size themselves, as they read a half-size search that
+// keeps nothing across frames (the horizon search), and the views that
+// show a full-size map get it brought up to size. What the first frame
+// after the means hold draws with is made on the frames before, without
+// drawing: the upsample's target and program, the full-size lights'
+// programs. The original settings
+// search at full size and blur four times. The lit
 // picture is written by the lights, with no combine; the light textures'
 // view still fills them and shows one.
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
@@ -81,8 +85,9 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
     for (int i = 0; i < 4; ++i) original.insert(original.end(), fullBlurPair.begin(), fullBlurPair.end());
     const Events halfBlur = {"target 12", "shader Blur/depthH", "draw quad",
                              "target 11", "shader Blur/depthV", "draw quad"};
-    Events upsampled = {"target 13", "shader Deferred/SSAO - Temporal", "draw quad"};
-    upsampled.insert(upsampled.end(), halfBlur.begin(), halfBlur.end());
+    Events accumulated = {"target 13", "shader Deferred/SSAO - Temporal", "draw quad"};
+    accumulated.insert(accumulated.end(), halfBlur.begin(), halfBlur.end());
+    Events upsampled = accumulated;
     for (const char* event : {"target 7", "shader Blur/upsample", "draw quad"}) upsampled.push_back(event);
     Events horizon = {"target 11", "shader Deferred/SSAO - Horizon", "draw quad"};
     horizon.insert(horizon.end(), halfBlur.begin(), halfBlur.end());
@@ -95,9 +100,11 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
         Events occlusion;
         Events lights;
     } cases[] = {
-        {"fast", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask, DebugView::Final, upsampled,
-         {"shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1", "target screen",
-          "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1", "draw quad"}},
+        {"fast", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask, DebugView::Final, accumulated,
+         {"target 7", "shader Blur/upsample",
+          "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "target screen",
+          "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "draw quad",
+          "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1"}},
         {"fast, horizon search", DeferredPipeline::Settings::Fast, HighOcclusion::Horizon,
          DebugView::Final, horizon,
          {"shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "target screen",
@@ -128,10 +135,11 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
 
 // The lights read depth, normals, material specular and the occlusion on
 // units 0-3; the picture's also read material diffuse on unit 4. The fast
-// picture reads the full-size map the means are brought up to, or, from a
-// half-size search that keeps nothing across frames, the half-size map; the
-// light textures' view the full-size map. They read every map but the low
-// quality's quarter-size one at its texel centres, so unfiltered.
+// picture reads the half-size map while the means change (as it reads a
+// half-size search that keeps nothing across frames), and the full-size
+// map they are brought up to once they hold; the light textures' view the
+// full-size map. They read every map but the low quality's quarter-size one
+// at its texel centres, so unfiltered.
 TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
     using HighOcclusion = DeferredPipeline::HighOcclusion;
     using Filter = ITexture::Filter;
@@ -143,12 +151,18 @@ TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
         Events textures;
         FrameTexture occlusion;
         Filter filter;
+        int frames = 1;
     } cases[] = {
         {"high", DebugView::Final, true, HighOcclusion::Bitmask,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
+          "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
+          "texture 4 Deferred - Material Diffuse"},
+         FrameTexture::HalfLightMap, Filter::Nearest},
+        {"high, the means held", DebugView::Final, true, HighOcclusion::Bitmask,
+         {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High",
           "texture 4 Deferred - Material Diffuse"},
-         FrameTexture::HighLightMap, Filter::Nearest},
+         FrameTexture::HighLightMap, Filter::Nearest, int(OcclusionHistory::kFrames) + 4},
         {"high, horizon search", DebugView::Final, true, HighOcclusion::Horizon,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
@@ -170,12 +184,15 @@ TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
         bench.mPipeline.SetDebugView(c.view);
         bench.mPipeline.SetHighOcclusion(c.method);
         bench.Read(CubeScene(DirectionalLights(1)));
-        bench.Frame(c.highQuality);
+        for (int frame = 0; frame < c.frames; ++frame) bench.Frame(c.highQuality);
         EXPECT_EQ(bench.mPipeline.GetTargets().GetTexture(c.occlusion)->GetFiltering(), c.filter);
-        // The light pass's program is bound last (the picture asks it once
-        // before, to learn whether one pass takes every light).
-        const Events events = bench.mGraphics.Events({"texture", "shader Deferred/directional"});
-        auto last = std::find_if(events.rbegin(), events.rend(), [](const std::string& event) {
+        // The light pass's program is the one bound last before the last
+        // draw (the picture asks it once before, to learn whether one pass
+        // takes every light; programs built for later frames come after).
+        const Events events =
+            bench.mGraphics.Events({"texture", "shader Deferred/directional", "draw quad"});
+        auto draw = std::find(events.rbegin(), events.rend(), "draw quad");
+        auto last = std::find_if(draw, events.rend(), [](const std::string& event) {
             return event.rfind("shader", 0) == 0;
         });
         ASSERT_NE(last, events.rend());
@@ -222,11 +239,12 @@ TEST(DeferredPipeline, TheHighOcclusionChoiceDrawsItsProgram) {
 // geometry's stencil; a single pass draws straight into the window. With no
 // light the picture still gets its pass. The directional lights take a
 // pass's first slots, whatever the scene's order, and each pass's program
-// is built for the number of them.
+// is built for the number of them. (A first frame's lights read the
+// half-size means themselves, with the Half form of the program.)
 TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
     auto shader = [](int directional, const std::string& more = "") {
-        return "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=" + std::to_string(directional) +
-               more;
+        return "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=" +
+               std::to_string(directional) + more;
     };
     const Events allOff = {"light 0 off", "light 1 off", "light 2 off", "light 3 off",
                            "light 4 off", "light 5 off", "light 6 off", "light 7 off"};
@@ -272,18 +290,22 @@ TEST(DeferredPipeline, DirectionalLightsGoInBatchesTheShaderVariantCanTake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeferredBench bench(Vector2i(160, 120));
-        bench.mGraphics.mVariantLimits["Deferred/directionalLightPicture"] = c.variantLimit;
+        bench.mGraphics.mVariantLimits["Deferred/directionalLightPictureHalf"] = c.variantLimit;
         bench.Read(CubeScene(c.lights), {"Lamp", "Sky", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"});
         bench.Frame(true);
         Events events = bench.mGraphics.Events(
             {"target 15", "target screen", "blend", "stencil", "light", "shader", "draw quad"});
-        // From the lights' target to the present, if there is one. The states
+        // From the lights' target to the present, if there is one, or to
+        // the programs of the full-size form built after them. The states
         // the lights' passes start from come before the first light pass.
         auto target = std::find(events.begin(), events.end(), c.target);
         ASSERT_NE(target, events.end());
         auto first = std::find(target, events.end(), "blend None");
-        auto present = std::find(first, events.end(), "target screen");
-        EXPECT_EQ(Events(first, present), c.events);
+        ASSERT_NE(first, events.end());
+        auto end = std::find_if(first + 1, events.end(), [](const std::string& event) {
+            return event == "target screen" || event == "blend None";
+        });
+        EXPECT_EQ(Events(first, end), c.events);
     }
 }
 
@@ -328,7 +350,7 @@ TEST(DeferredPipeline, FullScreenProgramIsBuiltForWhatItsLightsShare) {
         bench.Frame(true);
         const Events shaders = bench.mGraphics.Events({"shader Deferred/directionalLight"});
         ASSERT_GE(shaders.size(), 1u);
-        EXPECT_EQ(shaders[0], std::string("shader Deferred/directionalLightPicture?") + c.program);
+        EXPECT_EQ(shaders[0], std::string("shader Deferred/directionalLightPictureHalf?") + c.program);
     }
 }
 
@@ -378,7 +400,8 @@ TEST(DeferredPipeline, PointLightSpheresTurnInsideOutAroundTheCamera) {
 
 // A point light whose sphere would cover much of the screen is one more
 // light of the full-screen pass; a small one draws its sphere. The camera
-// is at (3, -4, 3) looking at the origin.
+// is at (3, -4, 3) looking at the origin. (A first frame's lights read the
+// half-size means themselves, with the Half forms of the programs.)
 TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
     const struct {
         const char* name;
@@ -402,9 +425,9 @@ TEST(DeferredPipeline, LargePointLightsJoinTheFullScreenPass) {
         auto lights = std::find(events.begin(), events.end(), "light 0 Lamp");
         ASSERT_NE(lights, events.end());
         const Events joined = {"light 0 Lamp",
-                               "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=2"
+                               "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=0&QX_FALLOFF_POWER=2"
                                "&QX_NO_POINT_AMBIENT"};
-        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPicture",
+        const Events sphere = {"light 0 Lamp", "shader Deferred/pointLightPictureHalf",
                                "draw indices 240"};
         const Events& expected = c.joins ? joined : sphere;
         EXPECT_EQ(Events(lights, lights + std::min(events.end() - lights, std::ptrdiff_t(expected.size()))),
@@ -455,12 +478,31 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
             count += event == "shader Deferred/SSAO - Temporal" || event == "shader Blur/depthH";
         return count;
     };
+    const auto upsamples = [](DeferredBench& bench) {
+        // Drawn, not only bound: a searching frame builds the program.
+        const Events events = bench.mGraphics.Events({"shader", "draw"});
+        size_t drawn = 0;
+        for (size_t i = 1; i < events.size(); ++i)
+            drawn += events[i - 1] == "shader Blur/upsample" && events[i] == "draw quad";
+        return drawn;
+    };
+    const auto readsHalfSize = [](DeferredBench& bench) {
+        return bench.mGraphics.Events({"shader Deferred/directionalLightPictureHalf"}).size() != 0;
+    };
     // Frames until the search stops, at most a few more than a mean holds.
-    const auto framesUntilStill = [&searches](DeferredBench& bench) {
+    // While it searches the lights read the half-size map themselves; the
+    // frame it stops brings the result up to full size for them, once.
+    const auto framesUntilStill = [&](DeferredBench& bench) {
         for (int frame = 1; frame <= int(OcclusionHistory::kFrames) + 4; ++frame) {
             bench.Frame(true);
-            if (searches(bench) == 0) return frame;
+            if (searches(bench) == 0) {
+                EXPECT_EQ(upsamples(bench), 1u);
+                EXPECT_FALSE(readsHalfSize(bench));
+                return frame;
+            }
             EXPECT_EQ(searches(bench), 2);
+            EXPECT_EQ(upsamples(bench), 0u);
+            EXPECT_TRUE(readsHalfSize(bench));
         }
         return -1;
     };
@@ -494,8 +536,8 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         bench.Frame(true);
         EXPECT_EQ(searches(bench), 0);
         // Nor is the result brought up to size again: the lights read the
-        // full-size map the last search left.
-        EXPECT_EQ(bench.mGraphics.Events({"shader Blur/upsample"}).size(), 0u);
+        // full-size map the first still frame made.
+        EXPECT_EQ(upsamples(bench), 0u);
         // The lights' one pass, straight into the window, is all the frame
         // draws over the screen.
         EXPECT_EQ(bench.mGraphics.Events({"draw quad"}).size(), 1u);
