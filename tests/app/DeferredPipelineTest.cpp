@@ -74,10 +74,9 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
 // show a full-size map get it brought up to size. What the first frame
 // after the means hold draws with is made on the frames before, without
 // drawing: the upsample's target and program, the full-size lights'
-// programs. The original settings
-// search at full size and blur four times. The lit
-// picture is written by the lights, with no combine; the light textures'
-// view still fills them and shows one.
+// programs. The original settings search at full size and blur four times.
+// The lit picture is written by the lights, with no combine; the light
+// textures' view still fills them and shows one.
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
     const Events fullBlurPair = {"target 8", "shader Blur/depthH", "draw quad",
                                  "target 7", "shader Blur/depthV", "draw quad"};
