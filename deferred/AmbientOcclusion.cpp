@@ -81,7 +81,8 @@ void AmbientOcclusion::NoteGeometry(std::uint64_t fingerprint) {
 }
 
 void AmbientOcclusion::ForgetFrames() {
-    mHistory.Reset();
+    mHalfMeans.mHistory.Reset();
+    mFullMeans.mHistory.Reset();
     mLowHolds = false;
 }
 
@@ -127,45 +128,50 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
         return DrawSearchAndBlur(graphics, mHighOcclusion, "Deferred/SSAO - Depth", depth, normal,
                                  iterations);
     BeginPasses(graphics);
-    // While the means change, lights that read the half-size map themselves
-    // take it as it is: an upsample pass would cost more than their reading
-    // it tap by tap. Once the result holds it is brought up to full size,
-    // once, and a still frame's lights read one texel a pixel.
-    const bool searched = DrawAccumulated(graphics, depth, normal, iterations);
-    if (searched && !mUpsampleHalfSize) {
-        mHighHoldsAccumulated = false;
-        // What the first still frame's upsample draws with, its program and
-        // the full-size map's storage, is made ahead (once for each size of
-        // the targets), so that frame does not stall on it.
-        if (mUpsampleMadeFor != mTargets.GetGeneration()) {
-            mUpsampleMadeFor = mTargets.GetGeneration();
-            graphics.SetActiveRenderTarget(mTargets.Get(mHigh.mLightMapTarget));
-            graphics.SetActiveShader(FetchProgram(graphics, mUpsample, "Blur/upsample"), false);
-        }
+    const FrameSignature frame = FrameSignature::Of(graphics, mGeometry);
+    mHighStillFrames = frame == mHighFrame ? mHighStillFrames + 1 : 0;
+    mHighFrame = frame;
+    if (mHighStillFrames >= kStillFramesBeforeFullSize) {
+        DrawAccumulated(graphics, mFullMeans, frame, depth, normal, 2 * iterations);
+        return mTargets.GetTexture(mHigh.mLightMap);
+    }
+    // Lights that read the half-size map themselves take it as it is: an
+    // upsample pass would cost more than their reading it tap by tap.
+    DrawAccumulated(graphics, mHalfMeans, frame, depth, normal, iterations);
+    if (!mUpsampleHalfSize) {
+        MakeFullSizeAhead(graphics);
         return mTargets.GetTexture(mHalf.mLightMap);
     }
-    if (searched || !mHighHoldsAccumulated) Upsample(graphics, depth, normal);
-    mHighHoldsAccumulated = true;
+    Upsample(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }
 
-bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* depth,
+void AmbientOcclusion::MakeFullSizeAhead(IGraphics& graphics) {
+    if (mFullSizeMadeFor == mTargets.GetGeneration()) return;
+    mFullSizeMadeFor = mTargets.GetGeneration();
+    for (FrameTarget target : {FrameTarget::FullTemporalA, FrameTarget::FullTemporalB,
+                               mHigh.mBlurTarget, mHigh.mLightMapTarget})
+        graphics.SetActiveRenderTarget(mTargets.Get(target));
+}
+
+bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, Means& means,
+                                       const FrameSignature& frame, const ITexture* depth,
                                        const ITexture* normal, uint iterations) {
-    if (iterations != mAccumulatedIterations) mHistory.ForgetResult();
-    if (!mHistory.Begin(FrameSignature::Of(graphics, mGeometry), graphics.GetInverseViewMatrix()))
-        return false;
+    OcclusionHistory& history = means.mHistory;
+    if (iterations != means.mIterations) history.ForgetResult();
+    if (!history.Begin(frame, graphics.GetInverseViewMatrix())) return false;
     {
         OpenGL::PassScope pass("occlusion");
-        SetFiltering(mTargets.GetTexture(mHalf.mLightMap), ITexture::Filter::Linear);
+        SetFiltering(mTargets.GetTexture(means.mMap.mLightMap), ITexture::Filter::Linear);
         // The history is read texel by texel: a mean mixed with its
         // neighbour's would mix surfaces across an edge.
-        ITexture* previous = mTargets.GetTexture(mHistory.GetPrevious());
+        ITexture* previous = mTargets.GetTexture(history.GetPrevious());
         SetFiltering(previous, ITexture::Filter::Nearest);
-        gReprojection.Set(mHistory.GetReprojection().m, 16);
-        float frame[4];
-        mHistory.GetFrame(frame);
-        gFrame.Set(frame, 4);
-        FullScreenPass(mTargets.Get(mHistory.GetTarget()),
+        gReprojection.Set(history.GetReprojection().m, 16);
+        float values[4];
+        history.GetFrame(values);
+        gFrame.Set(values, 4);
+        FullScreenPass(mTargets.Get(history.GetTarget()),
                        FetchAccumulatingProgram(graphics, mAccumulatingOcclusion),
                        {{"depth", depth},
                         {"normal", normal},
@@ -174,10 +180,10 @@ bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, const ITexture* dept
             .With(kScreenProjection)
             .Draw(graphics);
     }
-    mHistory.End();
-    if (mFramesOnTargets < 2) mHistory.Reset();
-    Blur(graphics, mHalf, depth, iterations);
-    mAccumulatedIterations = iterations;
+    history.End();
+    if (mFramesOnTargets < 2) history.Reset();
+    Blur(graphics, means.mMap, depth, iterations);
+    means.mIterations = iterations;
     return true;
 }
 
@@ -195,8 +201,8 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     // same one serves both sizes.
     BlurredLightMap& map = mHighAtHalfSize ? mHalf : mHigh;
     // Neither light map holds the accumulated result any longer.
-    if (mHighAtHalfSize) mHistory.ForgetResult();
-    mHighHoldsAccumulated = false;
+    if (mHighAtHalfSize) mHalfMeans.mHistory.ForgetResult();
+    mFullMeans.mHistory.ForgetResult();
     {
         OpenGL::PassScope pass("occlusion");
         SetFiltering(mTargets.GetTexture(map.mLightMap), ITexture::Filter::Linear);
@@ -219,6 +225,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
 void AmbientOcclusion::Upsample(IGraphics& graphics, const ITexture* depth,
                                 const ITexture* normal) {
     OpenGL::PassScope pass("upsample");
+    mFullMeans.mHistory.ForgetResult();
     SetFiltering(mTargets.GetTexture(mHalf.mLightMap), ITexture::Filter::Nearest);
     SetFiltering(mTargets.GetTexture(mHigh.mLightMap), ITexture::Filter::Linear);
     FullScreenPass(mTargets.Get(mHigh.mLightMapTarget),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deferred/FrameSignature.h"
 #include "deferred/FrameTargets.h"
 #include "deferred/OcclusionHistory.h"
 #include "deferred/PassState.h"
@@ -41,9 +42,23 @@ public:
     // half size adds each frame's search into means kept over frames
     // (OcclusionHistory) instead of using it alone, and both qualities reuse
     // their last result while the frame stays the same. Off unless set.
+    //
+    // Once the camera has stayed still for kStillFramesBeforeFullSize frames
+    // the high quality searches at full size instead, into means of its own,
+    // with twice the blur iterations (the same reach on screen): the picture
+    // a still camera settles on loses nothing at outlines to the half size,
+    // and a moving camera keeps the cheaper frames. A short pause in a drag
+    // stays at half size, so the drag does not stall on a full-size frame.
     void SetKeepingFrames(bool keep) { mKeepingFrames = keep; }
     bool IsKeepingFrames() const { return mKeepingFrames; }
-    const OcclusionHistory& GetHistory() const { return mHistory; }
+    static constexpr uint kStillFramesBeforeFullSize = 3;
+    // Frames of a still camera, counted from the first, after which the
+    // high quality's full-size means hold (the first frame on new targets
+    // keeps nothing).
+    static constexpr uint kFramesUntilHeld =
+        1 + kStillFramesBeforeFullSize + OcclusionHistory::kFrames;
+    const OcclusionHistory& GetHalfHistory() const { return mHalfMeans.mHistory; }
+    const OcclusionHistory& GetFullHistory() const { return mFullMeans.mHistory; }
     // The geometry pass's draw fingerprint of this frame: with the camera
     // it tells whether the geometry buffers changed since the last frame.
     void NoteGeometry(std::uint64_t fingerprint);
@@ -57,10 +72,7 @@ public:
     // Whether the half size ends with the upsample into the full-size light
     // map (on unless set). Off, the search and blur stop at the half-size
     // map and return it, for a pass that reads it with the upsample's
-    // weighting itself (the lit picture's light passes). The means kept
-    // across frames are returned so too while they change, and brought up
-    // to full size once they hold: the frames after that return the
-    // full-size map without drawing.
+    // weighting itself (the lit picture's light passes).
     void SetUpsampleHalfSize(bool upsample) { mUpsampleHalfSize = upsample; }
     // The classic baseline the others are measured against: a hemisphere
     // kernel around the normal at full size, then one 4 × 4 box blur (none
@@ -98,10 +110,21 @@ private:
     // `iterations` times horizontally into the blur target and vertically
     // back into the light map, keeping edges by `depth` when it is given.
     void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
-    // The accumulating search at half size, then the blur; nothing when the
+    // Means kept over frames in one light map's size.
+    struct Means {
+        OcclusionHistory mHistory;
+        BlurredLightMap& mMap;
+        // Blur iterations of the result the history holds.
+        uint mIterations = 0;
+    };
+    // The accumulating search into `means`, then the blur; nothing when the
     // last frame's result still holds. Returns whether it drew.
-    bool DrawAccumulated(IGraphics& graphics, const ITexture* depth, const ITexture* normal,
-                         uint iterations);
+    bool DrawAccumulated(IGraphics& graphics, Means& means, const FrameSignature& frame,
+                         const ITexture* depth, const ITexture* normal, uint iterations);
+    // The full-size means' targets get their storage on a frame that
+    // searches at half size anyway, so the first still frame does not stall
+    // on it.
+    void MakeFullSizeAhead(IGraphics& graphics);
     // The half-size light map brought up to the full-size one.
     void Upsample(IGraphics& graphics, const ITexture* depth, const ITexture* normal);
 
@@ -117,7 +140,12 @@ private:
     const IShader* mUpsample = nullptr;
     bool mHighAtHalfSize = false;
     bool mKeepingFrames = false;
-    OcclusionHistory mHistory;
+    Means mHalfMeans{OcclusionHistory({FrameTarget::TemporalA, FrameTarget::TemporalB,
+                                       FrameTexture::HistoryA, FrameTexture::HistoryB}),
+                     mHalf};
+    Means mFullMeans{OcclusionHistory({FrameTarget::FullTemporalA, FrameTarget::FullTemporalB,
+                                       FrameTexture::FullHistoryA, FrameTexture::FullHistoryB}),
+                     mHigh};
     std::uint64_t mGeometry = 0;
     // The first frame on new or resized targets reads the depth buffer
     // differently from every later one (the geometry it draws is the same),
@@ -130,16 +158,15 @@ private:
     FrameSignature mLowFrame;
     uint mLowIterations = 0;
     bool mLowHolds = false;
-    // Blur iterations of the result the history holds.
-    uint mAccumulatedIterations = 0;
+    // The last frame the high quality drew its means for, and how many
+    // frames before it had the same signature.
+    FrameSignature mHighFrame;
+    uint mHighStillFrames = 0;
     const IShader* mAccumulatingOcclusion = nullptr;
-    // Whether the full-size light map holds the accumulated result brought
-    // up to size.
-    bool mHighHoldsAccumulated = false;
     bool mUpsampleHalfSize = true;
-    // The generation of targets the upsample's target and program were
-    // made for ahead of its first draw.
-    uint mUpsampleMadeFor = 0;
+    // The generation of targets the full-size means' targets were made for
+    // ahead of their first draw.
+    uint mFullSizeMadeFor = 0;
     const IShader* mEncodeDepth = nullptr;
     const IShader* mLowOcclusion = nullptr;
     const IShader* mHighOcclusion = nullptr;

@@ -120,9 +120,9 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
 // The lights write the picture itself, materials times light, so neither
 // the light textures nor a pass combining them are drawn. A half-size
 // occlusion is brought up to each pixel by the lights as they read it, with
-// no full-size map drawn in between; the means kept across frames come so
-// while they change, and as a full-size map, drawn once, when they hold, so
-// that a still frame's lights read one texel a pixel. The full-screen pass
+// no full-size map drawn in between; the means of a moving camera come so,
+// those of a camera held still as a full-size map, so that a still frame's
+// lights read one texel a pixel. The full-screen pass
 // goes first: it writes every pixel, and the spheres add to it. When that
 // one pass is all there is (no sphere, every light taken by one program),
 // it needs neither the geometry's depth nor its stencil: it writes the
@@ -150,9 +150,9 @@ uint DeferredPipeline::DrawPicture(IGraphics& graphics, bool highQuality,
         triangles += mLights.DrawPointLights(graphics, pointLights, form);
         triangles += Present(graphics, Texture(FrameTexture::LightDiffuse));
     }
-    // Means read at half size are still changing; once they hold they come
-    // as the full-size map. The programs for that are built now, on a frame
-    // that searches anyway, so the first still frame does not stall on them.
+    // Once the camera stays still the means come as the full-size map. The
+    // programs for that are built now, on a frame that searches anyway, so
+    // the first still frame does not stall on them.
     if (halfSize && mOcclusion.IsKeepingFrames() && mHighOcclusion == HighOcclusion::Bitmask)
         mLights.BuildPrograms(graphics, fullScreenLights, pointLights, DeferredLights::Form::Picture);
     return triangles;

@@ -76,10 +76,10 @@ public:
     // searches and blurs at half the width and height with one blur
     // iteration, at about a fifth of the cost on the software rasterizer,
     // and adds each frame's search into means kept over frames (turning its
-    // directions frame by frame), which stop being searched while nothing
-    // moves (OcclusionHistory). Original: full size
-    // and four blur iterations, as the pipeline first drew it, for
-    // comparisons.
+    // directions frame by frame); a camera held still a few frames gets
+    // full-size means of its own, which stop being searched while nothing
+    // moves (AmbientOcclusion, OcclusionHistory). Original: full size and
+    // four blur iterations, as the pipeline first drew it, for comparisons.
     enum class Settings { Fast, Original };
     void UseSettings(Settings settings);
     Settings GetSettings() const { return mSettings; }

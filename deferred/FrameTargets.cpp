@@ -18,7 +18,8 @@ const char* const kTextureNames[] = {
     "Deferred - SSAO Blur High",    "Deferred - SSAO Classic",
     "Deferred - Lightmap Classic",  "Deferred - Lightmap Half",
     "Deferred - SSAO Blur Half",    "Deferred - SSAO History A",
-    "Deferred - SSAO History B",
+    "Deferred - SSAO History B",    "Deferred - SSAO History Full A",
+    "Deferred - SSAO History Full B",
 };
 static_assert(sizeof(kTextureNames) / sizeof(kTextureNames[0]) == uint(FrameTexture::Count),
               "every frame texture has a name");
@@ -78,6 +79,12 @@ const TargetRow kTargets[] = {
      {{T::HalfLightMap, Format::RGB30A2}, {T::HistoryA, Format::RGBA16F}}},
     {FrameTarget::TemporalB, 2, false, kOpen, 2,
      {{T::HalfLightMap, Format::RGB30A2}, {T::HistoryB, Format::RGBA16F}}},
+    // The same at full size, for a camera held still: the light map is the
+    // full-size one the lights read.
+    {FrameTarget::FullTemporalA, 1, false, kOpen, 2,
+     {{T::HighLightMap, Format::RGB30A2}, {T::FullHistoryA, Format::RGBA16F}}},
+    {FrameTarget::FullTemporalB, 1, false, kOpen, 2,
+     {{T::HighLightMap, Format::RGB30A2}, {T::FullHistoryB, Format::RGBA16F}}},
     // The final view's lights write the lit picture straight into the light
     // diffuse texture, which that view leaves unused; the normals they read
     // cannot take it as the combined picture does.

@@ -26,6 +26,8 @@ enum class FrameTarget : uint {
     HalfBlur,
     TemporalA,
     TemporalB,
+    FullTemporalA,
+    FullTemporalB,
     Picture,
     Count
 };
@@ -49,6 +51,8 @@ enum class FrameTexture : uint {
     HalfBlur,
     HistoryA,
     HistoryB,
+    FullHistoryA,
+    FullHistoryB,
     Count
 };
 

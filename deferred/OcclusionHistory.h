@@ -28,6 +28,16 @@ public:
     // directions per pixel and sixteen positions of the steps.
     static constexpr uint kFrames = 16;
 
+    // The two targets that take turns, each writing its light map and one
+    // of the two histories.
+    struct Targets {
+        FrameTarget mA;
+        FrameTarget mB;
+        FrameTexture mHistoryA;
+        FrameTexture mHistoryB;
+    };
+    explicit OcclusionHistory(const Targets& targets) : mTargets(targets) {}
+
     // The next frame starts every mean over.
     void Reset() { mReset = true; }
     // Starts a frame's accumulation on the frame `frame`, with the matrix
@@ -41,8 +51,8 @@ public:
     void ForgetResult() { mHoldsResult = false; }
 
     // The target the frame draws into and the history it reads.
-    FrameTarget GetTarget() const { return mWriteA ? FrameTarget::TemporalA : FrameTarget::TemporalB; }
-    FrameTexture GetPrevious() const { return mWriteA ? FrameTexture::HistoryB : FrameTexture::HistoryA; }
+    FrameTarget GetTarget() const { return mWriteA ? mTargets.mA : mTargets.mB; }
+    FrameTexture GetPrevious() const { return mWriteA ? mTargets.mHistoryB : mTargets.mHistoryA; }
 
     // The uniforms of the accumulating search: the matrix from this frame's
     // view space to the last frame's clip space, and the frame's turn of
@@ -55,6 +65,7 @@ public:
     uint GetStillFrames() const { return mStillFrames; }
 
 private:
+    Targets mTargets;
     FrameSignature mLast;
     Matrix44 mViewProjection;
     Matrix44 mReprojection;

@@ -65,16 +65,17 @@ TEST(DeferredPipeline, ReturnsTheTrianglesOfGeometryLightsAndPresent) {
 // the order of their table: 1-3 are geometry, lighting and final, 7-8 the
 // high quality's light map and blur, 11-12 its half-size light map and
 // blur, 13-14 the half-size light map with the means kept over frames
-// beside it (the fast search adds into them, first into 13), 15 the
-// picture. A picture that is one full-screen pass is drawn straight into the
-// window once the program is known to take every light. The fast settings
-// search and blur once at half size; while the result changes the lights
-// read it at half size themselves, as they read a half-size search that
-// keeps nothing across frames (the horizon search), and the views that
-// show a full-size map get it brought up to size. What the first frame
-// after the means hold draws with is made on the frames before, without
-// drawing: the upsample's target and program, the full-size lights'
-// programs. The original settings search at full size and blur four times.
+// beside it (the fast search adds into them, first into 13), 15-16 the
+// full-size light map with the means of a still camera, 17 the picture. A
+// picture that is one full-screen pass is drawn straight into the window
+// once the program is known to take every light. The fast settings search
+// and blur once at half size on a first frame; the lights read it at half
+// size themselves, as they read a half-size search that keeps nothing
+// across frames (the horizon search), and the views that show a full-size
+// map get it brought up to size. What the frames of a still camera draw
+// with is made on the frames before, without drawing: the full-size means'
+// targets and blur target, the full-size lights' programs. The original
+// settings search at full size and blur four times.
 // The lit picture is written by the lights, with no combine; the light
 // textures' view still fills them and shows one.
 TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
@@ -100,7 +101,7 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
         Events lights;
     } cases[] = {
         {"fast", DeferredPipeline::Settings::Fast, HighOcclusion::Bitmask, DebugView::Final, accumulated,
-         {"target 7", "shader Blur/upsample",
+         {"target 15", "target 16", "target 8", "target 7",
           "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "target screen",
           "shader Deferred/directionalLightPictureHalf?QX_DIRECTIONAL_SLOTS=1", "draw quad",
           "shader Deferred/directionalLightPicture?QX_DIRECTIONAL_SLOTS=1"}},
@@ -134,10 +135,10 @@ TEST(DeferredPipeline, StagesRunInOrderOnTheirTargets) {
 
 // The lights read depth, normals, material specular and the occlusion on
 // units 0-3; the picture's also read material diffuse on unit 4. The fast
-// picture reads the half-size map while the means change (as it reads a
-// half-size search that keeps nothing across frames), and the full-size
-// map they are brought up to once they hold; the light textures' view the
-// full-size map. They read every map but the low quality's quarter-size one
+// picture reads the half-size map on a first frame (as it reads a half-size
+// search that keeps nothing across frames), and the full-size means once
+// the camera has stayed still; the light textures' view the full-size
+// map. They read every map but the low quality's quarter-size one
 // at its texel centres, so unfiltered.
 TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
     using HighOcclusion = DeferredPipeline::HighOcclusion;
@@ -157,11 +158,12 @@ TEST(DeferredPipeline, LightsReadTheirInputsOnTheirUnits) {
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
           "texture 4 Deferred - Material Diffuse"},
          FrameTexture::HalfLightMap, Filter::Nearest},
-        {"high, the means held", DebugView::Final, true, HighOcclusion::Bitmask,
+        {"high, the camera still", DebugView::Final, true, HighOcclusion::Bitmask,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap High",
           "texture 4 Deferred - Material Diffuse"},
-         FrameTexture::HighLightMap, Filter::Nearest, int(OcclusionHistory::kFrames) + 4},
+         FrameTexture::HighLightMap, Filter::Nearest,
+         int(AmbientOcclusion::kStillFramesBeforeFullSize) + 1},
         {"high, horizon search", DebugView::Final, true, HighOcclusion::Horizon,
          {"texture 0 Post Process - Depth", "texture 1 Post Process - Normal",
           "texture 2 Deferred - Material Specular", "texture 3 Deferred - Lightmap Half",
@@ -466,11 +468,13 @@ TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
     EXPECT_EQ(targets.Get(FrameTarget::HighLightMap)->GetSize(), Vector2i(1023, 767));
 }
 
-// With the fast settings a still camera on a still scene stops searching
-// once the means are full: the frame's lights then read the last result.
-// Moving an object, turning the camera, resizing the window or a
-// reset (what a reload does) each start the searching again.
+// With the fast settings a camera held still for a few frames searches at
+// full size, and stops searching once those means are full: the frame's
+// lights then read the last result. Moving an object, turning the camera,
+// resizing the window or a reset (what a reload does) each start the
+// searching again.
 TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
+    // A half-size search blurs once, a full-size one twice.
     const auto searches = [](DeferredBench& bench) {
         int count = 0;
         for (const std::string& event : bench.mGraphics.Events({"shader"}))
@@ -478,30 +482,29 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         return count;
     };
     const auto upsamples = [](DeferredBench& bench) {
-        // Drawn, not only bound: a searching frame builds the program.
-        const Events events = bench.mGraphics.Events({"shader", "draw"});
-        size_t drawn = 0;
-        for (size_t i = 1; i < events.size(); ++i)
-            drawn += events[i - 1] == "shader Blur/upsample" && events[i] == "draw quad";
-        return drawn;
+        return bench.mGraphics.Events({"shader Blur/upsample"}).size();
     };
     const auto readsHalfSize = [](DeferredBench& bench) {
         return bench.mGraphics.Events({"shader Deferred/directionalLightPictureHalf"}).size() != 0;
     };
-    // Frames until the search stops, at most a few more than a mean holds.
-    // While it searches the lights read the half-size map themselves; the
-    // frame it stops brings the result up to full size for them, once.
+    // Frames until the search stops. The first few search at half size and
+    // the lights read that map themselves; from then on the search is at
+    // full size and the lights read its map. No frame brings a half-size
+    // map up to full size.
     const auto framesUntilStill = [&](DeferredBench& bench) {
-        for (int frame = 1; frame <= int(OcclusionHistory::kFrames) + 4; ++frame) {
+        bool fullSize = false;
+        for (int frame = 1; frame <= int(AmbientOcclusion::kFramesUntilHeld) + 4; ++frame) {
             bench.Frame(true);
+            EXPECT_EQ(upsamples(bench), 0u);
             if (searches(bench) == 0) {
-                EXPECT_EQ(upsamples(bench), 1u);
+                EXPECT_TRUE(fullSize);
                 EXPECT_FALSE(readsHalfSize(bench));
                 return frame;
             }
-            EXPECT_EQ(searches(bench), 2);
-            EXPECT_EQ(upsamples(bench), 0u);
-            EXPECT_TRUE(readsHalfSize(bench));
+            const bool full = searches(bench) == 3;
+            EXPECT_TRUE(full || (searches(bench) == 2 && !fullSize)) << "frame " << frame;
+            EXPECT_EQ(readsHalfSize(bench), !full);
+            fullSize = full;
         }
         return -1;
     };
@@ -527,15 +530,9 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         SCOPED_TRACE(c.change);
         DeferredBench bench(Vector2i(160, 120));
         bench.Read(CubeScene(DirectionalLights(1)));
-        // Nothing is kept from the first frames on new targets: the means
-        // start a frame or two later.
-        const int frames = framesUntilStill(bench);
-        EXPECT_GE(frames, int(OcclusionHistory::kFrames) + 1);
-        EXPECT_LE(frames, int(OcclusionHistory::kFrames) + 3);
+        EXPECT_EQ(framesUntilStill(bench), int(AmbientOcclusion::kFramesUntilHeld));
         bench.Frame(true);
         EXPECT_EQ(searches(bench), 0);
-        // Nor is the result brought up to size again: the lights read the
-        // full-size map the first still frame made.
         EXPECT_EQ(upsamples(bench), 0u);
         // The lights' one pass, straight into the window, is all the frame
         // draws over the screen.
@@ -554,7 +551,7 @@ TEST(DeferredPipeline, SwitchingQualityKeepsEveryResource) {
     bench.Frame(false);
     bench.Frame(true);
     const std::vector<IRenderTarget*> targets = bench.mGraphics.mTargets;
-    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u + 2u + 1u);
+    EXPECT_EQ(targets.size(), 3u + 3u + 2u + 2u + 2u + 2u + 2u + 1u);
     for (bool high : {false, true, false, true}) bench.Frame(high);
     EXPECT_EQ(bench.mGraphics.mTargets, targets);
     int offsetUploads = 0;

@@ -290,8 +290,8 @@ TEST_F(LiveReload, EachSaveIsSeenOnce) {
 TEST_F(LiveReload, AReloadStartsTheOcclusionMeansOver) {
     DeferredPipeline& pipeline = mBench.App().GetPipeline();
     pipeline.UseSettings(DeferredPipeline::Settings::Fast);
-    const OcclusionHistory& history = pipeline.GetAmbientOcclusion().GetHistory();
-    for (uint i = 0; i < OcclusionHistory::kFrames + 4; ++i) mBench.Frame();
+    const OcclusionHistory& history = pipeline.GetAmbientOcclusion().GetFullHistory();
+    for (uint i = 0; i < AmbientOcclusion::kFramesUntilHeld + 4; ++i) mBench.Frame();
     EXPECT_GE(history.GetStillFrames(), OcclusionHistory::kFrames);
     mBench.Frame();
     EXPECT_GE(history.GetStillFrames(), OcclusionHistory::kFrames) << "a frame without a save keeps them";

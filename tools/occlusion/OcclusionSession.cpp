@@ -283,11 +283,12 @@ std::vector<MethodResult> OcclusionSession::Run(const std::vector<Method>& metho
                 results[k].mOcclusion = ReadOcclusion(lightMap);
         }
     // The high quality's means fill up over frames: it is timed on frames
-    // that search (as every frame of a moving camera does) and read once
-    // they are full, as a camera held still shows it.
+    // that search (after the first few, the full-size ones of a camera held
+    // still; the moving row times the half-size ones) and read once they
+    // are full, as a camera held still shows it.
     for (size_t k = 0; k < methods.size(); ++k) {
         if (methods[k] != Method::High) continue;
-        for (unsigned run = runs; run < OcclusionHistory::kFrames; ++run)
+        for (unsigned run = runs; run < AmbientOcclusion::kFramesUntilHeld; ++run)
             DrawMethod(methods[k], graphics, mApp.GetPipeline());
         results[k].mOcclusion = ReadOcclusion(DrawMethod(methods[k], graphics, mApp.GetPipeline()));
     }
