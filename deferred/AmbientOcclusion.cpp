@@ -132,7 +132,8 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
     mHighStillFrames = frame == mHighFrame ? mHighStillFrames + 1 : 0;
     mHighFrame = frame;
     if (mHighStillFrames >= kStillFramesBeforeFullSize) {
-        DrawAccumulated(graphics, mFullMeans, frame, depth, normal, 2 * iterations);
+        DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
+                        kFullSizeBlurIterationsPerHalf * iterations);
         return mTargets.GetTexture(mHigh.mLightMap);
     }
     // Lights that read the half-size map themselves take it as it is: an

@@ -44,14 +44,19 @@ public:
     // their last result while the frame stays the same. Off unless set.
     //
     // Once the camera has stayed still for kStillFramesBeforeFullSize frames
-    // the high quality searches at full size instead, into means of its own,
-    // with twice the blur iterations (the same reach on screen): the picture
-    // a still camera settles on loses nothing at outlines to the half size,
-    // and a moving camera keeps the cheaper frames. A short pause in a drag
-    // stays at half size, so the drag does not stall on a full-size frame.
+    // the high quality searches at full size instead, into means of its own:
+    // the picture a still camera settles on loses nothing at outlines to the
+    // half size, and a moving camera keeps the cheaper frames. A short pause
+    // in a drag stays at half size, so the drag does not stall on a
+    // full-size frame.
     void SetKeepingFrames(bool keep) { mKeepingFrames = keep; }
     bool IsKeepingFrames() const { return mKeepingFrames; }
     static constexpr uint kStillFramesBeforeFullSize = 3;
+    // The full-size means blur this many times as often as the half-size
+    // ones, so both spread alike on screen: each pass of the five-tap kernel
+    // spreads by 1.5 square texels, and a half-size texel is two pixels
+    // wide.
+    static constexpr uint kFullSizeBlurIterationsPerHalf = 4;
     // Frames of a still camera, counted from the first, after which the
     // high quality's full-size means hold (the first frame on new targets
     // keeps nothing).

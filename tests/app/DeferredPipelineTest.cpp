@@ -474,7 +474,7 @@ TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
 // resizing the window or a reset (what a reload does) each start the
 // searching again.
 TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
-    // A half-size search blurs once, a full-size one twice.
+    // A half-size search blurs once, a full-size one four times.
     const auto searches = [](DeferredBench& bench) {
         int count = 0;
         for (const std::string& event : bench.mGraphics.Events({"shader"}))
@@ -501,7 +501,7 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
                 EXPECT_FALSE(readsHalfSize(bench));
                 return frame;
             }
-            const bool full = searches(bench) == 3;
+            const bool full = searches(bench) == 5;
             EXPECT_TRUE(full || (searches(bench) == 2 && !fullSize)) << "frame " << frame;
             EXPECT_EQ(readsHalfSize(bench), !full);
             fullSize = full;

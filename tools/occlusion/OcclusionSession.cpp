@@ -269,7 +269,9 @@ std::vector<MethodResult> OcclusionSession::Run(const std::vector<Method>& metho
     // The first run builds the methods' shaders and targets; on the software
     // rasterizer the second can still pay for code the device generates for
     // the state the first left (a new target's textures), so neither counts.
-    const unsigned untimed = 2;
+    // The high quality's first frames of a still camera search at half
+    // size: they go untimed too, so its timed runs are all full-size ones.
+    const unsigned untimed = std::max(2u, 1u + AmbientOcclusion::kStillFramesBeforeFullSize);
     const unsigned runs = untimed + mSettings.mTimingRuns;
     for (unsigned run = 0; run < runs; ++run)
         for (size_t k = 0; k < methods.size(); ++k) {
@@ -283,9 +285,9 @@ std::vector<MethodResult> OcclusionSession::Run(const std::vector<Method>& metho
                 results[k].mOcclusion = ReadOcclusion(lightMap);
         }
     // The high quality's means fill up over frames: it is timed on frames
-    // that search (after the first few, the full-size ones of a camera held
-    // still; the moving row times the half-size ones) and read once they
-    // are full, as a camera held still shows it.
+    // that search (the full-size ones of a camera held still; the moving
+    // row times the half-size ones) and read once they are full, as a
+    // camera held still shows it.
     for (size_t k = 0; k < methods.size(); ++k) {
         if (methods[k] != Method::High) continue;
         for (unsigned run = runs; run < AmbientOcclusion::kFramesUntilHeld; ++run)
