@@ -62,7 +62,6 @@ public:
     // keeps nothing).
     static constexpr uint kFramesUntilHeld =
         1 + kStillFramesBeforeFullSize + OcclusionHistory::kFrames;
-    const OcclusionHistory& GetHalfHistory() const { return mHalfMeans.mHistory; }
     const OcclusionHistory& GetFullHistory() const { return mFullMeans.mHistory; }
     // The geometry pass's draw fingerprint of this frame: with the camera
     // it tells whether the geometry buffers changed since the last frame.

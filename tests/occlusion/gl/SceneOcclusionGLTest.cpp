@@ -173,7 +173,8 @@ protected:
 
 // A floor point to compare at, and how far the engine may be from the
 // reference there: with the original frame settings (full size, four blur
-// iterations) and with the fast ones (half size, one iteration, upsample).
+// iterations, every frame searched anew) and with the fast ones (means over
+// frames: at full size for a still camera, at half size for a moving one).
 struct Probe {
     const char* name;
     Vector3f position;
@@ -219,13 +220,14 @@ protected:
 // the bar's top edge and is off by more than 0.4 behind it.
 //
 // Behind the bar the fast settings hold only wider tolerances. The floor
-// there lies next to the bar's long straight edge on screen, and the fast
-// search reads it at half size: a texel of the search spans 2 x 2 pixels,
-// and the slabs of the bar's top reach further over the floor behind it
-// (0.70 and 0.83 against the reference's 0.93 and 0.99, with the means over
-// frames full; 0.74 and 0.81 at full size). 0.3 behind, 0.3 still fails a
-// floor as dark as the height field's (off by 0.46); 0.6 behind, the height
-// field is off by only 0.23, which 0.25 does not tell apart.
+// there lies next to the bar's long straight edge on screen, and with the
+// means over frames (each frame's steps shifted) the slabs of the bar's top
+// close more of the floor behind it: 0.70 and 0.82 against the reference's
+// 0.93 and 0.99 with the full-size means full, 0.70 and 0.83 with the
+// half-size ones, 0.74 and 0.81 at full size without means. 0.3 behind, 0.3
+// still fails a floor as dark as the height field's (off by 0.46); 0.6
+// behind, the height field is off by only 0.23, which 0.25 does not tell
+// apart.
 TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
     Render("plate");
     ExpectNearReference({{"under the middle", Vector3f(-3, 0, 0), 0.12f, 0.12f},
@@ -242,9 +244,9 @@ TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
 
 // Around the foot of a sphere of radius 0.5 the floor is hidden by the
 // sphere's lower half, which the camera sees only from the front. On the
-// sphere's lower front the fast search's half size reads the curved surface
-// coarser, and the mean over frames comes out lighter (0.69 against 0.56;
-// 0.67 at full size).
+// sphere's lower front the mean over frames comes out lighter: 0.69 at
+// either size against the reference's 0.56, 0.67 at full size without
+// means.
 TEST_F(SceneOcclusionProbes, SphereRestingOnAPlaneDarkensItsFootLikeTheReference) {
     Render("sphere");
     ExpectNearReference({{"front foot", Vector3f(3, -0.6f, 0), 0.12f, 0.12f},
