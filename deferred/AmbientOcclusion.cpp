@@ -132,13 +132,16 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
     mHighStillFrames = frame == mHighFrame ? mHighStillFrames + 1 : 0;
     mHighFrame = frame;
     if (mHighStillFrames >= kStillFramesBeforeFullSize) {
+        // The means are kept unblurred, so the frames that fill them blur
+        // only as much as the half size does (a quarter of the cost) and
+        // the frame that fills them blurs fully, for the result kept.
         DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
-                        kFullSizeBlurIterationsPerHalf * iterations);
+                        kFullSizeBlurIterationsPerHalf * iterations, iterations);
         return mTargets.GetTexture(mHigh.mLightMap);
     }
     // Lights that read the half-size map themselves take it as it is: an
     // upsample pass would cost more than their reading it tap by tap.
-    DrawAccumulated(graphics, mHalfMeans, frame, depth, normal, iterations);
+    DrawAccumulated(graphics, mHalfMeans, frame, depth, normal, iterations, iterations);
     if (!mUpsampleHalfSize) {
         MakeFullSizeAhead(graphics);
         return mTargets.GetTexture(mHalf.mLightMap);
@@ -157,7 +160,8 @@ void AmbientOcclusion::MakeFullSizeAhead(IGraphics& graphics) {
 
 bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, Means& means,
                                        const FrameSignature& frame, const ITexture* depth,
-                                       const ITexture* normal, uint iterations) {
+                                       const ITexture* normal, uint iterations,
+                                       uint changingIterations) {
     OcclusionHistory& history = means.mHistory;
     if (iterations != means.mIterations) history.ForgetResult();
     if (!history.Begin(frame, graphics.GetInverseViewMatrix())) return false;
@@ -181,9 +185,10 @@ bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, Means& means,
             .With(kScreenProjection)
             .Draw(graphics);
     }
+    const bool fills = history.FillsTheMeans();
     history.End();
     if (mFramesOnTargets < 2) history.Reset();
-    Blur(graphics, means.mMap, depth, iterations);
+    Blur(graphics, means.mMap, depth, fills ? iterations : changingIterations);
     means.mIterations = iterations;
     return true;
 }

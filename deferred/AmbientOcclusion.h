@@ -118,13 +118,16 @@ private:
     struct Means {
         OcclusionHistory mHistory;
         BlurredLightMap& mMap;
-        // Blur iterations of the result the history holds.
+        // Blur iterations of the result kept once the means are full.
         uint mIterations = 0;
     };
-    // The accumulating search into `means`, then the blur; nothing when the
+    // The accumulating search into `means`, then the blur: `iterations`
+    // times for the result that is kept once the means are full,
+    // `changingIterations` times on the frames before; nothing when the
     // last frame's result still holds. Returns whether it drew.
     bool DrawAccumulated(IGraphics& graphics, Means& means, const FrameSignature& frame,
-                         const ITexture* depth, const ITexture* normal, uint iterations);
+                         const ITexture* depth, const ITexture* normal, uint iterations,
+                         uint changingIterations);
     // The full-size means' targets get their storage on a frame that
     // searches at half size anyway, so the first still frame does not stall
     // on it.

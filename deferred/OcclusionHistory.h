@@ -44,6 +44,10 @@ public:
     // that takes its view space to world space; returns false when the last
     // result still holds and nothing needs drawing.
     bool Begin(const FrameSignature& frame, const Matrix44& inverseView);
+    // Whether this frame's search, once drawn, leaves every mean full (the
+    // next frame of the same view draws nothing): the result it gives is
+    // the one kept.
+    bool FillsTheMeans() const { return mStillFrames + 1 >= kFrames; }
     // The frame's search was drawn: the histories swap roles.
     void End();
     // When another pass drew over the light map the mean is written beside,

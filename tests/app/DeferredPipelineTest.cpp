@@ -474,12 +474,17 @@ TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
 // resizing the window or a reset (what a reload does) each start the
 // searching again.
 TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
-    // A half-size search blurs once, a full-size one four times.
-    const auto searches = [](DeferredBench& bench) {
-        int count = 0;
-        for (const std::string& event : bench.mGraphics.Events({"shader"}))
-            count += event == "shader Deferred/SSAO - Temporal" || event == "shader Blur/depthH";
-        return count;
+    // The target the frame's search drew into ("" when it drew none): 13
+    // or 14 at half size, 15 or 16 at full size.
+    const auto searchTarget = [](DeferredBench& bench) {
+        const Events events = bench.mGraphics.Events({"target", "shader"});
+        std::string target;
+        for (size_t i = 1; i < events.size(); ++i)
+            if (events[i] == "shader Deferred/SSAO - Temporal") target = events[i - 1];
+        return target;
+    };
+    const auto blurs = [](DeferredBench& bench) {
+        return bench.mGraphics.Events({"shader Blur/depthH"}).size();
     };
     const auto upsamples = [](DeferredBench& bench) {
         return bench.mGraphics.Events({"shader Blur/upsample"}).size();
@@ -489,21 +494,34 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
     };
     // Frames until the search stops. The first few search at half size and
     // the lights read that map themselves; from then on the search is at
-    // full size and the lights read its map. No frame brings a half-size
-    // map up to full size.
+    // full size and the lights read its map. Each frame blurs once but the
+    // one that fills the full-size means, which blurs four times for the
+    // result kept. No frame brings a half-size map up to full size.
     const auto framesUntilStill = [&](DeferredBench& bench) {
         bool fullSize = false;
+        size_t lastBlurs = 0;
         for (int frame = 1; frame <= int(AmbientOcclusion::kFramesUntilHeld) + 4; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
             bench.Frame(true);
             EXPECT_EQ(upsamples(bench), 0u);
-            if (searches(bench) == 0) {
+            const std::string target = searchTarget(bench);
+            if (target.empty()) {
                 EXPECT_TRUE(fullSize);
+                EXPECT_EQ(lastBlurs, size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf));
+                EXPECT_EQ(blurs(bench), 0u);
                 EXPECT_FALSE(readsHalfSize(bench));
                 return frame;
             }
-            const bool full = searches(bench) == 5;
-            EXPECT_TRUE(full || (searches(bench) == 2 && !fullSize)) << "frame " << frame;
+            EXPECT_NE(lastBlurs, size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf))
+                << "only the last frame that searches blurs fully";
+            const bool full = target == "target 15" || target == "target 16";
+            const bool half = target == "target 13" || target == "target 14";
+            EXPECT_TRUE(full || (half && !fullSize)) << target;
             EXPECT_EQ(readsHalfSize(bench), !full);
+            lastBlurs = blurs(bench);
+            EXPECT_TRUE(lastBlurs == 1 ||
+                        (full && lastBlurs == AmbientOcclusion::kFullSizeBlurIterationsPerHalf))
+                << lastBlurs << " blurs";
             fullSize = full;
         }
         return -1;
@@ -532,7 +550,7 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         bench.Read(CubeScene(DirectionalLights(1)));
         EXPECT_EQ(framesUntilStill(bench), int(AmbientOcclusion::kFramesUntilHeld));
         bench.Frame(true);
-        EXPECT_EQ(searches(bench), 0);
+        EXPECT_EQ(searchTarget(bench), "");
         EXPECT_EQ(upsamples(bench), 0u);
         // The lights' one pass, straight into the window, is all the frame
         // draws over the screen.
