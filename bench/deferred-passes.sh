@@ -6,13 +6,15 @@
 #   captures alternating, QX_BENCH_ROUNDS rounds (3) of QX_BENCH_FRAMES
 #   frames (40): the median of the rounds' medians and their spread. The
 #   camera is still, as the demonstration's mostly is: the new high quality
-#   fills its means over frames in the first 16 and then reuses them, so
-#   the new tool renders QX_BENCH_UNTIMED frames (20) before the timed ones
-#   (--untimed), and its figures are that steady frame's (timing the fill
-#   too put the median of 40 among the slowest of the steady frames). The
-#   old engine keeps nothing from frame to frame. The new mode 2 is also
-#   measured with the camera orbiting a degree a frame (--orbit 1),
-#   searching every frame;
+#   fills its means over frames in the first 20 (three at half size, then
+#   16 at full size) and then reuses them, so the new tool renders
+#   QX_BENCH_UNTIMED frames (20) before the timed ones (--untimed), and its
+#   figures are that steady frame's (timing the fill too put the median of
+#   40 among the slowest of the steady frames). The old engine keeps
+#   nothing from frame to frame. The new mode 2 is also measured with the
+#   camera orbiting a degree a frame (--orbit 1), searching every frame at
+#   half size, and on the frames that fill the full-size means (the 4th to
+#   the 19th of a still camera, as after the camera stops);
 # - each pass's share of the mode 1 and 2 frames from the GPU timestamps
 #   (one more capture of each per round, again alternating);
 # - the goal's ratios: new mode 2 / old mode 0, new mode 1 / old mode 0 and
@@ -114,6 +116,8 @@ for round in $(seq 1 "$rounds"); do
     for build in old new; do capture "$build" "mode$mode-$round" Resources/SSAO.txt "$mode"; done
   done
   capture new "orbit2-$round" Resources/SSAO.txt 2 --orbit 1
+  # A later --frames and --untimed replace the capture's own.
+  capture new "filling2-$round" Resources/SSAO.txt 2 --frames 19 --untimed 3
   for mode in 1 2; do
     for build in old new; do
       capture "$build" "passes$mode-$round" Resources/SSAO.txt "$mode" --pass-times
@@ -132,6 +136,8 @@ for mode in 0 1 2; do
 done
 printf 'mode 2 new, camera orbiting: %s\n' \
   "$(for f in "$out/new-orbit2-"*.txt; do frame_time "$f"; done | spread)"
+printf 'mode 2 new, filling the full-size means (frames 4 to 19 of a still camera): %s\n' \
+  "$(for f in "$out/new-filling2-"*.txt; do frame_time "$f"; done | spread)"
 echo
 for mode in 1 2; do
   for build in old new; do
