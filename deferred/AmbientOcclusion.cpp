@@ -132,16 +132,26 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
     mHighStillFrames = frame == mHighFrame ? mHighStillFrames + 1 : 0;
     mHighFrame = frame;
     if (mHighStillFrames >= kStillFramesBeforeFullSize) {
-        // The means are kept unblurred, so the frames that fill them blur
-        // only as much as the half size does (a quarter of the cost) and
-        // the frame that fills them blurs fully, for the result kept.
-        DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
-                        kFullSizeBlurIterationsPerHalf * iterations, iterations);
+        // While the full-size means fill, half-size means that were full
+        // when the camera stopped stand in for them (for lights that read
+        // the half size): they are of this very view, and smoother than a
+        // full-size mean of a few frames. Nothing shows the filling frames
+        // then, and they are not blurred. The means are kept unblurred, so
+        // the frames that fill them and show blur only as much as the half
+        // size does, and the frame that fills them blurs fully, for the
+        // result kept.
+        const bool halfStandsIn = !mUpsampleHalfSize && mHalfMapHoldsMeans &&
+                                  mHalfMeans.mHistory.GetFramesKept() >= OcclusionHistory::kFrames;
+        const Accumulated state =
+            DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
+                            kFullSizeBlurIterationsPerHalf * iterations, halfStandsIn ? 0 : iterations);
+        if (state == Accumulated::Filling && halfStandsIn) return mTargets.GetTexture(mHalf.mLightMap);
         return mTargets.GetTexture(mHigh.mLightMap);
     }
     // Lights that read the half-size map themselves take it as it is: an
     // upsample pass would cost more than their reading it tap by tap.
     DrawAccumulated(graphics, mHalfMeans, frame, depth, normal, iterations, iterations);
+    mHalfMapHoldsMeans = true;
     if (!mUpsampleHalfSize) {
         MakeFullSizeAhead(graphics);
         return mTargets.GetTexture(mHalf.mLightMap);
@@ -158,13 +168,12 @@ void AmbientOcclusion::MakeFullSizeAhead(IGraphics& graphics) {
         graphics.SetActiveRenderTarget(mTargets.Get(target));
 }
 
-bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, Means& means,
-                                       const FrameSignature& frame, const ITexture* depth,
-                                       const ITexture* normal, uint iterations,
-                                       uint changingIterations) {
+AmbientOcclusion::Accumulated AmbientOcclusion::DrawAccumulated(
+    IGraphics& graphics, Means& means, const FrameSignature& frame, const ITexture* depth,
+    const ITexture* normal, uint iterations, uint fillingIterations) {
     OcclusionHistory& history = means.mHistory;
     if (iterations != means.mIterations) history.ForgetResult();
-    if (!history.Begin(frame, graphics.GetInverseViewMatrix())) return false;
+    if (!history.Begin(frame, graphics.GetInverseViewMatrix())) return Accumulated::Held;
     {
         OpenGL::PassScope pass("occlusion");
         SetFiltering(mTargets.GetTexture(means.mMap.mLightMap), ITexture::Filter::Linear);
@@ -188,9 +197,9 @@ bool AmbientOcclusion::DrawAccumulated(IGraphics& graphics, Means& means,
     const bool fills = history.FillsTheMeans();
     history.End();
     if (mFramesOnTargets < 2) history.Reset();
-    Blur(graphics, means.mMap, depth, fills ? iterations : changingIterations);
+    Blur(graphics, means.mMap, depth, fills ? iterations : fillingIterations);
     means.mIterations = iterations;
-    return true;
+    return fills ? Accumulated::Filled : Accumulated::Filling;
 }
 
 const ITexture* AmbientOcclusion::DrawSSAOHorizon(IGraphics& graphics, const ITexture* depth,
@@ -207,7 +216,10 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     // same one serves both sizes.
     BlurredLightMap& map = mHighAtHalfSize ? mHalf : mHigh;
     // Neither light map holds the accumulated result any longer.
-    if (mHighAtHalfSize) mHalfMeans.mHistory.ForgetResult();
+    if (mHighAtHalfSize) {
+        mHalfMeans.mHistory.ForgetResult();
+        mHalfMapHoldsMeans = false;
+    }
     mFullMeans.mHistory.ForgetResult();
     {
         OpenGL::PassScope pass("occlusion");

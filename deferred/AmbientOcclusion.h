@@ -48,7 +48,8 @@ public:
     // the picture a still camera settles on loses nothing at outlines to the
     // half size, and a moving camera keeps the cheaper frames. A short pause
     // in a drag stays at half size, so the drag does not stall on a
-    // full-size frame.
+    // full-size frame. Half-size means that were full when the camera
+    // stopped are shown until the full-size ones are.
     void SetKeepingFrames(bool keep) { mKeepingFrames = keep; }
     bool IsKeepingFrames() const { return mKeepingFrames; }
     static constexpr uint kStillFramesBeforeFullSize = 3;
@@ -121,13 +122,16 @@ private:
         // Blur iterations of the result kept once the means are full.
         uint mIterations = 0;
     };
+    // What the accumulating search did on a frame: nothing (the last
+    // result holds), added a frame into means not yet full, or filled them.
+    enum class Accumulated { Held, Filling, Filled };
     // The accumulating search into `means`, then the blur: `iterations`
     // times for the result that is kept once the means are full,
-    // `changingIterations` times on the frames before; nothing when the
-    // last frame's result still holds. Returns whether it drew.
-    bool DrawAccumulated(IGraphics& graphics, Means& means, const FrameSignature& frame,
-                         const ITexture* depth, const ITexture* normal, uint iterations,
-                         uint changingIterations);
+    // `fillingIterations` times on the frames before; nothing when the
+    // last frame's result still holds.
+    Accumulated DrawAccumulated(IGraphics& graphics, Means& means, const FrameSignature& frame,
+                                const ITexture* depth, const ITexture* normal, uint iterations,
+                                uint fillingIterations);
     // The full-size means' targets get their storage on a frame that
     // searches at half size anyway, so the first still frame does not stall
     // on it.
@@ -169,6 +173,9 @@ private:
     // frames before it had the same signature.
     FrameSignature mHighFrame;
     uint mHighStillFrames = 0;
+    // Whether the half-size light map holds the half-size means (of the
+    // last frame that searched at half size).
+    bool mHalfMapHoldsMeans = false;
     const IShader* mAccumulatingOcclusion = nullptr;
     bool mUpsampleHalfSize = true;
     // The generation of targets the full-size means' targets were made for

@@ -15,7 +15,10 @@ bool OcclusionHistory::Begin(const FrameSignature& frame, const Matrix44& invers
 
     // This frame's view space to world, then into the last frame's clip space.
     mReprojection = Matrix44::Product(mViewProjection, inverseView);
-    if (mReset) mValid = false;
+    if (mReset) {
+        mValid = false;
+        mFramesKept = 0;
+    }
     mReset = false;
     mViewProjection = Matrix44::Product(frame.mProjection, frame.mView);
     mLast = frame;
@@ -24,6 +27,7 @@ bool OcclusionHistory::Begin(const FrameSignature& frame, const Matrix44& invers
 
 void OcclusionHistory::End() {
     mValid = true;
+    if (mFramesKept < kFrames) ++mFramesKept;
     mHoldsResult = true;
     mWriteA = !mWriteA;
     ++mFrame;

@@ -67,6 +67,10 @@ public:
 
     // Frames drawn in a row with nothing changed, for tests and tools.
     uint GetStillFrames() const { return mStillFrames; }
+    // Frames added into the means since they last started over, at most
+    // kFrames: carried by reprojection, a moving camera's means fill too
+    // (but where a surface was just uncovered).
+    uint GetFramesKept() const { return mFramesKept; }
 
 private:
     Targets mTargets;
@@ -75,6 +79,7 @@ private:
     Matrix44 mReprojection;
     uint mFrame = 0;
     uint mStillFrames = 0;
+    uint mFramesKept = 0;
     bool mValid = false;
     bool mReset = true;
     bool mHoldsResult = false;

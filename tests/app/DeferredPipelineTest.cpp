@@ -468,30 +468,35 @@ TEST(DeferredPipeline, HalfSizeTargetsAreHalfTheWindow) {
     EXPECT_EQ(targets.Get(FrameTarget::HighLightMap)->GetSize(), Vector2i(1023, 767));
 }
 
+// What the last frame's fast occlusion did: the target its search drew
+// into ("" when it drew none: 13 or 14 at half size, 15 or 16 at full
+// size), how many times it blurred, whether it brought a half-size map up
+// to full size and whether the lights read the half-size map.
+std::string SearchTarget(const DeferredBench& bench) {
+    const Events events = bench.mGraphics.Events({"target", "shader"});
+    std::string target;
+    for (size_t i = 1; i < events.size(); ++i)
+        if (events[i] == "shader Deferred/SSAO - Temporal") target = events[i - 1];
+    return target;
+}
+bool SearchesAtFullSize(const DeferredBench& bench) {
+    const std::string target = SearchTarget(bench);
+    return target == "target 15" || target == "target 16";
+}
+size_t Blurs(const DeferredBench& bench) { return bench.mGraphics.Events({"shader Blur/depthH"}).size(); }
+size_t Upsamples(const DeferredBench& bench) {
+    return bench.mGraphics.Events({"shader Blur/upsample"}).size();
+}
+bool ReadsHalfSize(const DeferredBench& bench) {
+    return !bench.mGraphics.Events({"shader Deferred/directionalLightPictureHalf"}).empty();
+}
+
 // With the fast settings a camera held still for a few frames searches at
 // full size, and stops searching once those means are full: the frame's
 // lights then read the last result. Moving an object, turning the camera,
 // resizing the window or a reset (what a reload does) each start the
 // searching again.
 TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
-    // The target the frame's search drew into ("" when it drew none): 13
-    // or 14 at half size, 15 or 16 at full size.
-    const auto searchTarget = [](DeferredBench& bench) {
-        const Events events = bench.mGraphics.Events({"target", "shader"});
-        std::string target;
-        for (size_t i = 1; i < events.size(); ++i)
-            if (events[i] == "shader Deferred/SSAO - Temporal") target = events[i - 1];
-        return target;
-    };
-    const auto blurs = [](DeferredBench& bench) {
-        return bench.mGraphics.Events({"shader Blur/depthH"}).size();
-    };
-    const auto upsamples = [](DeferredBench& bench) {
-        return bench.mGraphics.Events({"shader Blur/upsample"}).size();
-    };
-    const auto readsHalfSize = [](DeferredBench& bench) {
-        return bench.mGraphics.Events({"shader Deferred/directionalLightPictureHalf"}).size() != 0;
-    };
     // Frames until the search stops. The first few search at half size and
     // the lights read that map themselves; from then on the search is at
     // full size and the lights read its map. Each frame blurs once but the
@@ -503,22 +508,22 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         for (int frame = 1; frame <= int(AmbientOcclusion::kFramesUntilHeld) + 4; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             bench.Frame(true);
-            EXPECT_EQ(upsamples(bench), 0u);
-            const std::string target = searchTarget(bench);
+            EXPECT_EQ(Upsamples(bench), 0u);
+            const std::string target = SearchTarget(bench);
             if (target.empty()) {
                 EXPECT_TRUE(fullSize);
                 EXPECT_EQ(lastBlurs, size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf));
-                EXPECT_EQ(blurs(bench), 0u);
-                EXPECT_FALSE(readsHalfSize(bench));
+                EXPECT_EQ(Blurs(bench), 0u);
+                EXPECT_FALSE(ReadsHalfSize(bench));
                 return frame;
             }
             EXPECT_NE(lastBlurs, size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf))
                 << "only the last frame that searches blurs fully";
-            const bool full = target == "target 15" || target == "target 16";
+            const bool full = SearchesAtFullSize(bench);
             const bool half = target == "target 13" || target == "target 14";
             EXPECT_TRUE(full || (half && !fullSize)) << target;
-            EXPECT_EQ(readsHalfSize(bench), !full);
-            lastBlurs = blurs(bench);
+            EXPECT_EQ(ReadsHalfSize(bench), !full);
+            lastBlurs = Blurs(bench);
             EXPECT_TRUE(lastBlurs == 1 ||
                         (full && lastBlurs == AmbientOcclusion::kFullSizeBlurIterationsPerHalf))
                 << lastBlurs << " blurs";
@@ -550,14 +555,49 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
         bench.Read(CubeScene(DirectionalLights(1)));
         EXPECT_EQ(framesUntilStill(bench), int(AmbientOcclusion::kFramesUntilHeld));
         bench.Frame(true);
-        EXPECT_EQ(searchTarget(bench), "");
-        EXPECT_EQ(upsamples(bench), 0u);
+        EXPECT_EQ(SearchTarget(bench), "");
+        EXPECT_EQ(Upsamples(bench), 0u);
         // The lights' one pass, straight into the window, is all the frame
         // draws over the screen.
         EXPECT_EQ(bench.mGraphics.Events({"draw quad"}).size(), 1u);
         c.make(bench);
         EXPECT_GT(framesUntilStill(bench), 1);
     }
+}
+
+// After the camera has moved for as many frames as a mean holds, the
+// half-size means are full where the view was seen before: when it stops,
+// they stand in for the full-size means while those fill, so the picture
+// does not turn grainy for a few frames. Nothing shows the filling frames,
+// and they are not blurred; the frame that fills the means blurs fully and
+// the lights read its map from then on.
+TEST(DeferredPipeline, HalfSizeMeansStandInWhileTheFullSizeOnesFill) {
+    DeferredBench bench(Vector2i(160, 120));
+    bench.Read(CubeScene(DirectionalLights(1)));
+    auto& camera = dynamic_cast<Scene::Camera&>(*bench.Find("Default Camera"));
+    for (uint frame = 0; frame < OcclusionHistory::kFrames + 2; ++frame) {
+        camera.Turn(Vector2f(0.002f, 0.0f));
+        bench.Frame(true);
+        ASSERT_NE(SearchTarget(bench), "");
+        ASSERT_FALSE(SearchesAtFullSize(bench));
+    }
+    // The last frame that turned drew the view these frames keep: the n-th
+    // after it is the n-th still frame.
+    const uint filling = AmbientOcclusion::kStillFramesBeforeFullSize + OcclusionHistory::kFrames - 1;
+    for (uint frame = 1; frame <= filling; ++frame) {
+        SCOPED_TRACE("still frame " + std::to_string(frame));
+        bench.Frame(true);
+        const bool full = frame >= AmbientOcclusion::kStillFramesBeforeFullSize;
+        EXPECT_EQ(SearchesAtFullSize(bench), full);
+        EXPECT_EQ(ReadsHalfSize(bench), frame < filling);
+        EXPECT_EQ(Blurs(bench), !full              ? 1u
+                                : frame == filling ? size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf)
+                                                   : 0u);
+        EXPECT_EQ(Upsamples(bench), 0u);
+    }
+    bench.Frame(true);
+    EXPECT_EQ(SearchTarget(bench), "");
+    EXPECT_FALSE(ReadsHalfSize(bench));
 }
 
 // The first frame makes every target of the frame, the classic baseline's
