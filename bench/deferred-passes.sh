@@ -13,8 +13,10 @@
 #   40 among the slowest of the steady frames). The old engine keeps
 #   nothing from frame to frame. The new mode 2 is also measured with the
 #   camera orbiting a degree a frame (--orbit 1), searching every frame at
-#   half size, and on the frames that fill the full-size means (the 4th to
-#   the 19th of a still camera, as after the camera stops);
+#   half size, and on the frames that fill the full-size means: the 4th to
+#   the 19th of a still camera, and the same after an orbit of 20 frames
+#   stops (there the half-size means stand in for them, and they go
+#   unblurred; the camera settles a frame after its last turn);
 # - each pass's share of the mode 1 and 2 frames from the GPU timestamps
 #   (one more capture of each per round, again alternating);
 # - the goal's ratios: new mode 2 / old mode 0, new mode 1 / old mode 0 and
@@ -118,6 +120,7 @@ for round in $(seq 1 "$rounds"); do
   capture new "orbit2-$round" Resources/SSAO.txt 2 --orbit 1
   # A later --frames and --untimed replace the capture's own.
   capture new "filling2-$round" Resources/SSAO.txt 2 --frames 19 --untimed 3
+  capture new "stopping2-$round" Resources/SSAO.txt 2 --orbit 1 --orbit-frames 20 --frames 38 --untimed 23
   for mode in 1 2; do
     for build in old new; do
       capture "$build" "passes$mode-$round" Resources/SSAO.txt "$mode" --pass-times
@@ -138,6 +141,8 @@ printf 'mode 2 new, camera orbiting: %s\n' \
   "$(for f in "$out/new-orbit2-"*.txt; do frame_time "$f"; done | spread)"
 printf 'mode 2 new, filling the full-size means (frames 4 to 19 of a still camera): %s\n' \
   "$(for f in "$out/new-filling2-"*.txt; do frame_time "$f"; done | spread)"
+printf 'mode 2 new, filling them after an orbit stops: %s\n' \
+  "$(for f in "$out/new-stopping2-"*.txt; do frame_time "$f"; done | spread)"
 echo
 for mode in 1 2; do
   for build in old new; do

@@ -275,7 +275,8 @@ bool CaptureRun::RenderFrame(unsigned frame, std::string& error) {
     // the UI sees it first.
     if (mOptions.mMoveMouse && frame == 2)
         mApp.GetCore()->OnMouseMove(mOptions.mMouse, mOptions.mMouse);
-    if (mOptions.mOrbitDegrees != 0.0f && mApp.GetCamera())
+    const bool orbiting = mOptions.mOrbitFrames == 0 || frame <= mOptions.mOrbitFrames;
+    if (mOptions.mOrbitDegrees != 0.0f && orbiting && mApp.GetCamera())
         mApp.GetCamera()->Turn(Vector2f(mOptions.mOrbitDegrees * 3.14159265f / 180.0f, 0.0f));
     mResult.mTriangles = mApp.RenderFrame();
     mResult.mCalls = OpenGL::DeviceCallCounter::Take();

@@ -107,6 +107,11 @@ void CaptureOptions::Describe(CLI::App& app) {
                    "turn the camera about its pivot by DEGREES before every frame, -10 to 10 (default 0: still)")
         ->type_name("DEGREES")
         ->check(CLI::Range(-10.0f, 10.0f));
+    app.add_option("--orbit-frames", mOrbitFrames,
+                   "with --orbit, turn before the first N frames only and hold the camera still after "
+                   "them (default 0: every frame)")
+        ->type_name("N")
+        ->check(CLI::Range(0u, 100000u));
 }
 
 std::string CaptureOptions::GetUsage() {

@@ -57,8 +57,11 @@ struct CaptureOptions {
     bool mMoveMouse = false;
     Vector2i mMouse;
     // Degrees the camera turns about its pivot before every frame: a camera
-    // in motion, for measuring what the still camera's frames reuse.
+    // in motion, for measuring what the still camera's frames reuse. With
+    // mOrbitFrames the turning stops after that many frames (0: never), to
+    // measure the frames after a camera stops.
     float mOrbitDegrees = 0.0f;
+    unsigned mOrbitFrames = 0;
     // Saved files are applied between frames (the live reload), unless off.
     bool mLiveReload = true;
     bool mHelp = false;
