@@ -53,10 +53,12 @@ TEST(CaptureOptions, ReadsTheDeferredPipelineOptions) {
     ASSERT_TRUE(options.Parse({"--document", "a.txt", "--resources", "res", "--size", "64x48",
                                "--start-size", "20x15", "--view", "light-specular", "--pass-times",
                                "--point-lights", "screen", "--directional-batch", "1", "--frames",
-                               "40", "--untimed", "39"},
+                               "40", "--untimed", "39", "--orbit", "-2.5", "--orbit-frames", "20"},
                               error))
         << error;
     EXPECT_EQ(options.mUntimedFrames, 39u);
+    EXPECT_EQ(options.mOrbitDegrees, -2.5f);
+    EXPECT_EQ(options.mOrbitFrames, 20u);
     EXPECT_EQ(options.mResources, "res");
     EXPECT_EQ(options.mStartSize, Vector2i(20, 15));
     EXPECT_EQ(options.mView, DebugView::LightSpecular);
@@ -116,6 +118,8 @@ TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--document", "a.txt", "--directional-batch", "9"},
          "--directional-batch: takes a whole number from 1 to 8, not '9'"},
         {{"--document", "a.txt", "--untimed", "-1"}, "--untimed: takes a whole number from 0 to 99999, not '-1'"},
+        {{"--document", "a.txt", "--orbit", "1", "--orbit-frames", "-1"}, "--orbit-frames: Value -1 not in range"},
+        {{"--document", "a.txt", "--orbit-frames", "20"}, "--orbit-frames requires --orbit"},
         {{"--document", "a.txt", "--frames", "20", "--untimed", "20"},
          "--untimed: leaves no frame to time: 20 untimed of 20"},
         {{"--document", "a.txt", "--untimed", "10"}, "--untimed: leaves no frame to time: 10 untimed of 10"},

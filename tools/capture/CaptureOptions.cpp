@@ -103,7 +103,7 @@ void CaptureOptions::Describe(CLI::App& app) {
            "move the mouse there at the second frame (hover, tooltips)")
         ->type_name("X,Y")
         ->check(Position(0, kMaxSide));
-    app.add_option("--orbit", mOrbitDegrees,
+    CLI::Option* orbit = app.add_option("--orbit", mOrbitDegrees,
                    "turn the camera about its pivot by DEGREES before every frame, -10 to 10 (default 0: still)")
         ->type_name("DEGREES")
         ->check(CLI::Range(-10.0f, 10.0f));
@@ -111,7 +111,8 @@ void CaptureOptions::Describe(CLI::App& app) {
                    "with --orbit, turn before the first N frames only and hold the camera still after "
                    "them (default 0: every frame)")
         ->type_name("N")
-        ->check(CLI::Range(0u, 100000u));
+        ->check(CLI::Range(0u, 100000u))
+        ->needs(orbit);
 }
 
 std::string CaptureOptions::GetUsage() {
