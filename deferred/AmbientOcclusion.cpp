@@ -140,8 +140,9 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
         // the frames that fill them and show blur only as much as the half
         // size does, and the frame that fills them blurs fully, for the
         // result kept.
-        const bool halfStandsIn = !mUpsampleHalfSize && mHalfMapHoldsMeans &&
-                                  mHalfMeans.mHistory.GetFramesKept() >= OcclusionHistory::kFrames;
+        const OcclusionHistory& half = mHalfMeans.mHistory;
+        const bool halfStandsIn = !mUpsampleHalfSize && half.HoldsResult() &&
+                                  half.GetFramesKept() >= OcclusionHistory::kFrames;
         const Accumulated state =
             DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
                             kFullSizeBlurIterationsPerHalf * iterations, halfStandsIn ? 0 : iterations);
@@ -151,7 +152,6 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
     // Lights that read the half-size map themselves take it as it is: an
     // upsample pass would cost more than their reading it tap by tap.
     DrawAccumulated(graphics, mHalfMeans, frame, depth, normal, iterations, iterations);
-    mHalfMapHoldsMeans = true;
     if (!mUpsampleHalfSize) {
         MakeFullSizeAhead(graphics);
         return mTargets.GetTexture(mHalf.mLightMap);
@@ -216,10 +216,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
     // same one serves both sizes.
     BlurredLightMap& map = mHighAtHalfSize ? mHalf : mHigh;
     // Neither light map holds the accumulated result any longer.
-    if (mHighAtHalfSize) {
-        mHalfMeans.mHistory.ForgetResult();
-        mHalfMapHoldsMeans = false;
-    }
+    if (mHighAtHalfSize) mHalfMeans.mHistory.ForgetResult();
     mFullMeans.mHistory.ForgetResult();
     {
         OpenGL::PassScope pass("occlusion");

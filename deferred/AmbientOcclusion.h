@@ -173,9 +173,6 @@ private:
     // frames before it had the same signature.
     FrameSignature mHighFrame;
     uint mHighStillFrames = 0;
-    // Whether the half-size light map holds the half-size means (of the
-    // last frame that searched at half size).
-    bool mHalfMapHoldsMeans = false;
     const IShader* mAccumulatingOcclusion = nullptr;
     bool mUpsampleHalfSize = true;
     // The generation of targets the full-size means' targets were made for

@@ -122,11 +122,11 @@ uint DeferredPipeline::DrawDeferred(Core& core, const ITechnique* technique, boo
 // occlusion is brought up to each pixel by the lights as they read it, with
 // no full-size map drawn in between; the means of a moving camera come so,
 // those of a camera held still as a full-size map, so that a still frame's
-// lights read one texel a pixel. The full-screen pass
-// goes first: it writes every pixel, and the spheres add to it. When that
-// one pass is all there is (no sphere, every light taken by one program),
-// it needs neither the geometry's depth nor its stencil: it writes the
-// window itself, and no present pass copies the picture there.
+// lights read one texel a pixel. The full-screen pass goes first: it writes
+// every pixel, and the spheres add to it. When that one pass is all there
+// is (no sphere, every light taken by one program), it needs neither the
+// geometry's depth nor its stencil: it writes the window itself, and no
+// present pass copies the picture there.
 uint DeferredPipeline::DrawPicture(IGraphics& graphics, bool highQuality,
                                    const Array<Scene::IObject::LightEntry>& lights) {
     const ITexture* occlusion = DrawOcclusionMap(graphics, highQuality, false);

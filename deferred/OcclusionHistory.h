@@ -53,6 +53,8 @@ public:
     // When another pass drew over the light map the mean is written beside,
     // the last result is gone (the means themselves are kept).
     void ForgetResult() { mHoldsResult = false; }
+    // Whether that light map holds the result of the last frame drawn.
+    bool HoldsResult() const { return mHoldsResult; }
 
     // The target the frame draws into and the history it reads.
     FrameTarget GetTarget() const { return mWriteA ? mTargets.mA : mTargets.mB; }
