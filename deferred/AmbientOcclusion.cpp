@@ -57,6 +57,7 @@ void AmbientOcclusion::UseGraphics(IGraphics& graphics) {
     mEncodeDepth = mLowOcclusion = mHighOcclusion = mHorizonOcclusion = nullptr;
     mClassicOcclusion = mClassicBlur = nullptr;
     mRandomOffsets = nullptr;
+    mRandomOffsetsMade = false;
     mCommon = PassState();
     mCommon.mTechnique = graphics.GetTechnique("Post Process");
     mCommon.mNoVertexAttributes = true;
@@ -309,13 +310,25 @@ ITexture* AmbientOcclusion::GetRandomOffsetTexture(IGraphics& graphics) {
     UseGraphics(graphics);
     if (mRandomOffsets) return mRandomOffsets;
     mRandomOffsets = graphics.GetTexture("Deferred - Random Offset");
-    if (!mRandomOffsets || mRandomOffsets->IsValid()) return mRandomOffsets;
-    const RandomOffsetTexels texels = MakeRandomOffsetTexels();
+    mRandomOffsetsMade = mRandomOffsets && !mRandomOffsets->IsValid();
+    if (mRandomOffsetsMade) MakeRandomOffsets();
+    return mRandomOffsets;
+}
+
+void AmbientOcclusion::SetRandomOffsetPattern(uint pattern) {
+    if (pattern == mRandomOffsetPattern) return;
+    mRandomOffsetPattern = pattern;
+    if (!mRandomOffsetsMade) return;
+    MakeRandomOffsets();
+    ForgetFrames();
+}
+
+void AmbientOcclusion::MakeRandomOffsets() {
+    const RandomOffsetTexels texels = MakeRandomOffsetTexels(mRandomOffsetPattern);
     mRandomOffsets->Set(texels.data(), kRandomOffsetSide, kRandomOffsetSide, 1, Format::RGBA,
                         Format::RGBA);
     mRandomOffsets->SetFiltering(ITexture::Filter::Nearest);
     mRandomOffsets->SetWrapMode(ITexture::WrapMode::Repeat);
-    return mRandomOffsets;
 }
 
 }  // namespace Qx

@@ -87,6 +87,11 @@ public:
     // The 32 × 32 tile of random unit vectors both variants sample; an image
     // file of the same name, when there is one, is used as it is.
     ITexture* GetRandomOffsetTexture(IGraphics& graphics);
+    // Which of the equally random textures the tile is made from
+    // (MakeRandomOffsetTexels; 0, the engine's, by default). A tile already
+    // made is made again and every mean starts over, so no mean mixes two.
+    // An image file in its place is kept as it is.
+    void SetRandomOffsetPattern(uint pattern);
 
 private:
     // A light map blurred back and forth through a second target, with the
@@ -105,6 +110,8 @@ private:
     // Resources fetched from another graphics are not this one's: a new
     // graphics starts the fetching over.
     void UseGraphics(IGraphics& graphics);
+    // Fills mRandomOffsets with the texels of the chosen pattern.
+    void MakeRandomOffsets();
     // The occlusion pass at full size with `program` (fetched by name on
     // first use), then the blur that keeps edges.
     const ITexture* DrawSearchAndBlur(IGraphics& graphics, const IShader*& program,
@@ -185,6 +192,9 @@ private:
     const IShader* mClassicOcclusion = nullptr;
     const IShader* mClassicBlur = nullptr;
     ITexture* mRandomOffsets = nullptr;
+    uint mRandomOffsetPattern = 0;
+    // Whether mRandomOffsets holds texels made here rather than an image's.
+    bool mRandomOffsetsMade = false;
     PassState mCommon;
     IGraphics* mGraphics = nullptr;
 };

@@ -34,9 +34,12 @@ byte ToByte(float value) {
 
 }  // namespace
 
-RandomOffsetTexels MakeRandomOffsetTexels() {
+RandomOffsetTexels MakeRandomOffsetTexels(uint pattern) {
     RandomOffsetTexels texels{};
     XorShift128 random;
+    // Four draws a texel.
+    const std::uint64_t drawsPerPattern = std::uint64_t(kRandomOffsetSide) * kRandomOffsetSide * 4;
+    for (std::uint64_t draw = 0; draw < drawsPerPattern * pattern; ++draw) random.Next();
     for (uint texel = 0; texel < kRandomOffsetSide * kRandomOffsetSide; ++texel) {
         const std::uint32_t r1 = random.Next();
         const std::uint32_t r2 = random.Next();

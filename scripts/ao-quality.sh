@@ -27,6 +27,11 @@
 #   QX_AO_REUSE        1: keep the references an earlier run of the same size
 #                      and rays traced (the tracing does not depend on the
 #                      shaders, so tuning them needs it only once)
+#   QX_AO_PATTERNS     N above 1: measures every pose again with the random-
+#                      offset textures 1 to N-1 as well (qx_ao_quality
+#                      --pattern; 0 is the engine's) and prints, after the
+#                      table, each figure's median and range over the N, and
+#                      at how many `high` is at or past `high-orig` (default 1)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -58,6 +63,11 @@ cd "$QX_ROOT"
 size="${QX_AO_SIZE:-1024x768}"
 samples="${QX_AO_SAMPLES:-512}"
 runs="${QX_AO_TIMING_RUNS:-5}"
+patterns="${QX_AO_PATTERNS:-1}"
+[[ "$patterns" =~ ^[1-9][0-9]*$ ]] && [ "$patterns" -le 1001 ] || {
+  echo "scripts/ao-quality.sh: QX_AO_PATTERNS takes a whole number from 1 to 1001" >&2
+  exit 2
+}
 output="${QX_AO_OUTPUT:-$QX_ROOT/build/ao-quality}"
 
 if [ -n "${QX_AO_TOOLS:-}" ]; then
@@ -72,6 +82,9 @@ mkdir -p "$output"
 
 rows="$output/rows.txt"
 : > "$rows"
+# Each pattern's rows as "pattern pose method SSIM MSE MSE/base band floor".
+pattern_rows="$output/pattern-rows.txt"
+: > "$pattern_rows"
 for ((i = 0; i < ${#inputs[@]}; i += 3)); do
   input=("${inputs[i]}" "${inputs[i + 1]}")
   poses="${inputs[i + 2]}"
@@ -94,6 +107,15 @@ for ((i = 0; i < ${#inputs[@]}; i += 3)); do
     qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
       --size "$size" --reference "$output/$pose-reference.raw" --timing-runs "$runs" \
       --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
+    awk '$1 == "Row:" && $3 != "reference" { print 0, $2, $3, $4, $5, $6, $7, $8 }' "$rows" |
+      awk -v p="$pose" '$2 == p' >> "$pattern_rows"
+    for ((pattern = 1; pattern < patterns; ++pattern)); do
+      echo "Pose $pose: random-offset pattern $pattern" >&2
+      qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
+        --size "$size" --reference "$output/$pose-reference.raw" --timing-runs 1 \
+        --pattern "$pattern" |
+        awk -v n="$pattern" '$1 == "Row:" { print n, $2, $3, $4, $5, $6, $7, $8 }' >> "$pattern_rows"
+    done
   done
 done
 
@@ -107,5 +129,10 @@ awk '
   $1 == "Row:" {
     printf "%-12s %-9s %7s %9s %9s %9s %10s %11s %8s\n", $2, $3, $4, $5, $6, $7, $8, $9, $10
   }' "$rows"
+if [ "$patterns" -gt 1 ]; then
+  echo
+  echo "The same over $patterns random-offset patterns: median (lowest to highest)"
+  "$QX_ROOT/scripts/pattern-spread.awk" "$pattern_rows"
+fi
 echo
 echo "Pictures: $output/<pose>.png (reference | low | high | high-orig | horizon | high-moving | baseline, error maps below)"

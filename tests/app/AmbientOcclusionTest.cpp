@@ -100,20 +100,60 @@ TEST(AmbientOcclusion, PassesReadTheirInputsOnTheirUnits) {
                       "shader Blur/upsample", "draw quad"}));
 }
 
+// Every pattern is a tile of the same kind; the engine's (0) is fixed, and
+// the others are not copies of it or of each other.
 TEST(AmbientOcclusion, RandomOffsetsAreUnitVectorsWithLengthFactorsFromAFixedSequence) {
-    const RandomOffsetTexels texels = MakeRandomOffsetTexels();
-    EXPECT_EQ(std::vector<int>(texels.begin(), texels.begin() + 8),
+    const RandomOffsetTexels engine = MakeRandomOffsetTexels();
+    EXPECT_EQ(std::vector<int>(engine.begin(), engine.begin() + 8),
               (std::vector<int>{205, 105, 226, 150, 85, 64, 230, 121}));
-    for (size_t texel = 0; texel < texels.size(); texel += 4) {
-        float length = 0.0f;
-        for (size_t channel = 0; channel < 3; ++channel) {
-            const float component = texels[texel + channel] / 255.0f * 2.0f - 1.0f;
-            length += component * component;
+    EXPECT_EQ(MakeRandomOffsetTexels(0), engine);
+    const RandomOffsetTexels second = MakeRandomOffsetTexels(1);
+    const RandomOffsetTexels last = MakeRandomOffsetTexels(1000);
+    EXPECT_NE(second, engine);
+    EXPECT_NE(last, engine);
+    EXPECT_NE(last, second);
+    for (const RandomOffsetTexels* texels : {&engine, &second, &last}) {
+        for (size_t texel = 0; texel < texels->size(); texel += 4) {
+            float length = 0.0f;
+            for (size_t channel = 0; channel < 3; ++channel) {
+                const float component = (*texels)[texel + channel] / 255.0f * 2.0f - 1.0f;
+                length += component * component;
+            }
+            // Each component is rounded to 1/255 of the 0-1 range: 1/127.5 here.
+            ASSERT_NEAR(std::sqrt(length), 1.0f, 0.02f) << "texel " << texel / 4;
+            ASSERT_GE((*texels)[texel + 3], 26) << "texel " << texel / 4;
         }
-        // Each component is rounded to 1/255 of the 0-1 range: 1/127.5 here.
-        ASSERT_NEAR(std::sqrt(length), 1.0f, 0.02f) << "texel " << texel / 4;
-        ASSERT_GE(texels[texel + 3], 26) << "texel " << texel / 4;
     }
+}
+
+// A tool that picks another pattern after the tile was made gets it made
+// again, and means gathered with the old tile start over.
+TEST(AmbientOcclusion, AnotherRandomOffsetPatternRemakesTheTileAndStartsTheMeansOver) {
+    DeferredBench bench(Vector2i(160, 120));
+    bench.Read(Fixture::CubeScene("Directional Light = D\n{\nRotation = 0 1 -1\n}\n"));
+    AmbientOcclusion& occlusion = bench.mPipeline.GetAmbientOcclusion();
+    const OcclusionHistory& means = occlusion.GetFullHistory();
+    // A still camera's first frames are at half size; then the full-size
+    // means gather.
+    for (uint frame = 0; frame < AmbientOcclusion::kStillFramesBeforeFullSize + 4; ++frame)
+        bench.Frame(true);
+    ASSERT_GE(means.GetFramesKept(), 2u);
+    const auto uploads = [&bench] {
+        const std::vector<std::string> calls = bench.mDevice.TakeCalls();
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("TexImage2D", 0) == 0 && call.find("32, 32") != std::string::npos;
+        });
+    };
+    // The tile goes to the device as the next frame binds it.
+    bench.mDevice.ClearCalls();
+    occlusion.SetRandomOffsetPattern(0);
+    bench.Frame(true);
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_GT(means.GetFramesKept(), 2u);
+    occlusion.SetRandomOffsetPattern(2);
+    bench.Frame(true);
+    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(means.GetFramesKept(), 1u);
 }
 
 TEST(AmbientOcclusion, TheRandomOffsetTextureIsMadeUnlessAlreadyValid) {

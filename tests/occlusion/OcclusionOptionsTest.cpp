@@ -32,10 +32,12 @@ TEST(OcclusionOptions, EachProgramReadsItsOwnOptions) {
     EXPECT_EQ(reference.mRaw, "r.raw");
 
     OcclusionOptions quality;
-    ASSERT_TRUE(quality.Parse(Program::Quality, With({"--reference", "r.raw", "--timing-runs", "2"}), error))
+    ASSERT_TRUE(quality.Parse(Program::Quality,
+                              With({"--reference", "r.raw", "--timing-runs", "2", "--pattern", "3"}), error))
         << error;
     EXPECT_EQ(quality.mReference, "r.raw");
     EXPECT_EQ(quality.mTimingRuns, 2u);
+    EXPECT_EQ(quality.mPattern, 3u);
     EXPECT_EQ(quality.mSize, Vector2i(1024, 768));
 
     OcclusionOptions model;
@@ -63,6 +65,9 @@ TEST(OcclusionOptions, BadCommandLinesAreRefusedWithTheReason) {
         {Program::Reference, With({"--samples", "0"}), "--samples: takes a whole number from 1"},
         {Program::Quality, With({"--reference", "r.raw", "--timing-runs", "two"}),
          "--timing-runs: takes a whole number from 1"},
+        {Program::Quality, With({"--reference", "r.raw", "--pattern", "1001"}),
+         "--pattern: takes a whole number from 0 to 1000"},
+        {Program::Reference, With({"--pattern", "1"}), "--pattern"},
         {Program::Reference, With({"--pose", ""}), "--pose: needs a value"},
         {Program::Reference, {"--poses", "p.txt", "--pose", "gears"}, "--document or --model is required"},
         {Program::Reference, With({"--model", "engine.glb"}), "--document excludes --model"},

@@ -62,6 +62,7 @@ int Run(OcclusionOptions options) {
     OcclusionSession session;
     OcclusionSession::Settings settings{options.mDocument, options.mResources, options.mSize};
     settings.mTimingRuns = options.mTimingRuns;
+    settings.mPattern = options.mPattern;
     settings.mModel = options.mModel;
     if (!session.Open(settings, error)) return Fail(error);
     GeometryBuffers buffers;

@@ -9,6 +9,8 @@ namespace {
 constexpr long kSmallestSide = 8;
 constexpr long kLargestSide = 8192;
 constexpr long kMostCount = 999999999;
+// Each pattern past 0 costs the generator 4096 more draws as it is made.
+constexpr long kMostPattern = 1000;
 
 const char* GetName(OcclusionOptions::Program program) {
     return program == OcclusionOptions::Program::Reference ? "qx_ao_reference" : "qx_ao_quality";
@@ -67,6 +69,11 @@ void OcclusionOptions::Describe(CLI::App& app, Program program) {
     app.add_option("--timing-runs", mTimingRuns, "timed runs of each method's passes (default 5)")
         ->type_name("N")
         ->check(WholeNumber(1, kMostCount));
+    app.add_option("--pattern", mPattern,
+                   "the random-offset texture's pattern, 0 the engine's (default); another "
+                   "shows how much a figure owes to the particular texture")
+        ->type_name("N")
+        ->check(WholeNumber(0, kMostPattern));
     app.add_option("--picture", mPicture,
                    "reference | low | high | high-orig | horizon | baseline over their error maps")
         ->type_name("PATH")

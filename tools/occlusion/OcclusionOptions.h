@@ -25,6 +25,8 @@ struct OcclusionOptions {
     unsigned mSamples = 512;
     unsigned mThreads = 0;
     unsigned mTimingRuns = 5;
+    // Comparison: the random-offset texture's pattern, 0 the engine's.
+    unsigned mPattern = 0;
     // Reference tracer: the 16-bit PNG and the raw floats it writes.
     std::string mOutput;
     std::string mRaw;

@@ -152,6 +152,7 @@ bool OcclusionSession::Open(const Settings& settings, std::string& error) {
         return false;
     }
     mTriangles.CopyMeshes(*mApp.GetCore()->GetRoot());
+    mApp.GetPipeline().GetAmbientOcclusion().SetRandomOffsetPattern(settings.mPattern);
     return true;
 }
 

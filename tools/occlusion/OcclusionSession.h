@@ -54,6 +54,9 @@ public:
         // A model file shown on the viewer's stage, framed as qx_view frames
         // it, instead of the document.
         std::string mModel;
+        // The random-offset texture's pattern (AmbientOcclusion::
+        // SetRandomOffsetPattern): 0 is the one the engine draws with.
+        unsigned mPattern = 0;
     };
 
     // Loads the document (or the model on its stage), sizes the window and
