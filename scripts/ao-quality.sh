@@ -107,8 +107,8 @@ for ((i = 0; i < ${#inputs[@]}; i += 3)); do
     qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
       --size "$size" --reference "$output/$pose-reference.raw" --timing-runs "$runs" \
       --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
-    awk '$1 == "Row:" && $3 != "reference" { print 0, $2, $3, $4, $5, $6, $7, $8 }' "$rows" |
-      awk -v p="$pose" '$2 == p' >> "$pattern_rows"
+    awk -v p="$pose" '$1 == "Row:" && $2 == p && $3 != "reference" { print 0, $2, $3, $4, $5, $6, $7, $8 }' \
+      "$rows" >> "$pattern_rows"
     for ((pattern = 1; pattern < patterns; ++pattern)); do
       echo "Pose $pose: random-offset pattern $pattern" >&2
       qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
