@@ -134,20 +134,22 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
     mHighFrame = frame;
     if (mHighStillFrames >= kStillFramesBeforeFullSize) {
         // While the full-size means fill, half-size means that were full
-        // when the camera stopped stand in for them (for lights that read
-        // the half size): they are of this very view, and smoother than a
-        // full-size mean of a few frames. Nothing shows the filling frames
-        // then, and they are not blurred. The means are kept unblurred, so
-        // the frames that fill them and show blur only as much as the half
-        // size does, and the frame that fills them blurs fully, for the
-        // result kept.
+        // when the camera stopped stand in for them: they are of this very
+        // view, and smoother than a full-size mean of a few frames. The
+        // lights read them as they are, a view that shows a full-size map
+        // through the upsample. Nothing shows the filling frames then, and
+        // they are not blurred. The means are kept unblurred, so the frames
+        // that fill them and show blur only as much as the half size does,
+        // and the frame that fills them blurs fully, for the result kept.
         const OcclusionHistory& half = mHalfMeans.mHistory;
-        const bool halfStandsIn = !mUpsampleHalfSize && half.HoldsResult() &&
-                                  half.GetFramesKept() >= OcclusionHistory::kFrames;
+        const bool halfStandsIn =
+            half.HoldsResult() && half.GetFramesKept() >= OcclusionHistory::kFrames;
         const Accumulated state =
             DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
                             kFullSizeBlurIterationsPerHalf * iterations, halfStandsIn ? 0 : iterations);
-        if (state == Accumulated::Filling && halfStandsIn) return mTargets.GetTexture(mHalf.mLightMap);
+        if (state != Accumulated::Filling || !halfStandsIn) return mTargets.GetTexture(mHigh.mLightMap);
+        if (!mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
+        Upsample(graphics, depth, normal);
         return mTargets.GetTexture(mHigh.mLightMap);
     }
     // Lights that read the half-size map themselves take it as it is: an

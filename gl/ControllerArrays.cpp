@@ -248,9 +248,12 @@ uint Controller::DrawElements(const IVBO* buffer, const void* indices, Primitive
     return primitives;
 }
 
-// FNV-1a over whole words: cheap, and a change in any word changes the sum.
+// FNV-1a over the draw's whole words: cheap, and a change in any word
+// changes the hash. The draws' hashes are added, so the fingerprint does not
+// depend on their order: a pass sorted front to back draws the same scene in
+// another order as the camera turns, and that must not pass for a new scene.
 void Controller::NoteDraw(const void* indices, Primitive primitive, uint count) {
-    std::uint64_t hash = mDrawFingerprint ^ 0xcbf29ce484222325ull;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
     auto addPointer = [&add](const void* pointer) { add(std::uint64_t(std::uintptr_t(pointer))); };
     add(std::uint64_t(primitive));
@@ -275,7 +278,7 @@ void Controller::NoteDraw(const void* indices, Primitive primitive, uint count) 
         std::memcpy(&bits, &element, sizeof bits);
         add(bits);
     }
-    mDrawFingerprint = hash;
+    mDrawFingerprint += hash;
 }
 
 }  // namespace Qx::OpenGL

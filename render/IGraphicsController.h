@@ -137,9 +137,9 @@ public:
 
     // A hash of every draw since the last reset: its primitive and count,
     // its buffers, material, program and model matrix. The same scene drawn
-    // the same way gives the same value, so a pass that keeps results from
-    // frame to frame can tell whether the scene under it changed (the
-    // camera is not part of it).
+    // the same way, in any order, gives the same value, so a pass that keeps
+    // results from frame to frame can tell whether the scene under it
+    // changed (the camera is not part of it).
     virtual std::uint64_t GetDrawFingerprint() const = 0;
     virtual void ResetDrawFingerprint() = 0;
 

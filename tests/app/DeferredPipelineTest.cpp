@@ -570,34 +570,42 @@ TEST(DeferredPipeline, AStillFrameReusesTheOcclusionUntilSomethingChanges) {
 // they stand in for the full-size means while those fill, so the picture
 // does not turn grainy for a few frames. Nothing shows the filling frames,
 // and they are not blurred; the frame that fills the means blurs fully and
-// the lights read its map from then on.
+// the lights read its map from then on. The picture's lights read the
+// half-size means as they are; the occlusion view shows them upsampled,
+// as it shows every half-size map.
 TEST(DeferredPipeline, HalfSizeMeansStandInWhileTheFullSizeOnesFill) {
-    DeferredBench bench(Vector2i(160, 120));
-    bench.Read(CubeScene(DirectionalLights(1)));
-    auto& camera = dynamic_cast<Scene::Camera&>(*bench.Find("Default Camera"));
-    for (uint frame = 0; frame < OcclusionHistory::kFrames + 2; ++frame) {
-        camera.Turn(Vector2f(0.002f, 0.0f));
+    for (DebugView view : {DebugView::Final, DebugView::Occlusion}) {
+        const bool picture = view == DebugView::Final;
+        SCOPED_TRACE(picture ? "picture" : "occlusion view");
+        DeferredBench bench(Vector2i(160, 120));
+        bench.Read(CubeScene(DirectionalLights(1)));
+        bench.mPipeline.SetDebugView(view);
+        auto& camera = dynamic_cast<Scene::Camera&>(*bench.Find("Default Camera"));
+        for (uint frame = 0; frame < OcclusionHistory::kFrames + 2; ++frame) {
+            camera.Turn(Vector2f(0.002f, 0.0f));
+            bench.Frame(true);
+            ASSERT_NE(SearchTarget(bench), "");
+            ASSERT_FALSE(SearchesAtFullSize(bench));
+        }
+        // The last frame that turned drew the view these frames keep: the
+        // n-th after it is the n-th still frame.
+        const uint filling = AmbientOcclusion::kStillFramesBeforeFullSize + OcclusionHistory::kFrames - 1;
+        for (uint frame = 1; frame <= filling; ++frame) {
+            SCOPED_TRACE("still frame " + std::to_string(frame));
+            bench.Frame(true);
+            const bool full = frame >= AmbientOcclusion::kStillFramesBeforeFullSize;
+            EXPECT_EQ(SearchesAtFullSize(bench), full);
+            EXPECT_EQ(ReadsHalfSize(bench), picture && frame < filling);
+            EXPECT_EQ(Blurs(bench), !full              ? 1u
+                                    : frame == filling ? size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf)
+                                                       : 0u);
+            EXPECT_EQ(Upsamples(bench), !picture && frame < filling ? 1u : 0u);
+        }
         bench.Frame(true);
-        ASSERT_NE(SearchTarget(bench), "");
-        ASSERT_FALSE(SearchesAtFullSize(bench));
-    }
-    // The last frame that turned drew the view these frames keep: the n-th
-    // after it is the n-th still frame.
-    const uint filling = AmbientOcclusion::kStillFramesBeforeFullSize + OcclusionHistory::kFrames - 1;
-    for (uint frame = 1; frame <= filling; ++frame) {
-        SCOPED_TRACE("still frame " + std::to_string(frame));
-        bench.Frame(true);
-        const bool full = frame >= AmbientOcclusion::kStillFramesBeforeFullSize;
-        EXPECT_EQ(SearchesAtFullSize(bench), full);
-        EXPECT_EQ(ReadsHalfSize(bench), frame < filling);
-        EXPECT_EQ(Blurs(bench), !full              ? 1u
-                                : frame == filling ? size_t(AmbientOcclusion::kFullSizeBlurIterationsPerHalf)
-                                                   : 0u);
+        EXPECT_EQ(SearchTarget(bench), "");
+        EXPECT_FALSE(ReadsHalfSize(bench));
         EXPECT_EQ(Upsamples(bench), 0u);
     }
-    bench.Frame(true);
-    EXPECT_EQ(SearchTarget(bench), "");
-    EXPECT_FALSE(ReadsHalfSize(bench));
 }
 
 // The first frame makes every target of the frame, the classic baseline's

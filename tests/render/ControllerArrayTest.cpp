@@ -212,6 +212,37 @@ TEST_F(ControllerTest, DrawCallsReturnThePrimitiveCountAndSkipEmptyDraws) {
     }
 }
 
+// The fingerprint tells a scene drawn again from one drawn otherwise. The
+// order of the draws is not part of it: a geometry pass sorted front to back
+// draws the same scene in another order as the camera moves, and the depth
+// test leaves the same buffers.
+TEST_F(ControllerTest, TheDrawFingerprintIsTheSceneNotTheOrderOfItsDraws) {
+    FakeVBO first(7, BufferType::Index);
+    FakeVBO second(8, BufferType::Index);
+    Matrix44 moved;
+    moved.m[12] = 0.5f;
+    using Draw = std::function<void()>;
+    const Draw drawFirst = [&] { mController.DrawIndices(&first, Primitive::Triangles, 6); };
+    const Draw drawSecond = [&] { mController.DrawIndices(&second, Primitive::Triangles, 6); };
+    const Draw drawSecondMoved = [&] {
+        mController.SetModelMatrix(moved);
+        drawSecond();
+        mController.SetModelMatrix(Matrix44());
+    };
+    const auto fingerprint = [this](std::initializer_list<Draw> draws) {
+        mController.ResetDrawFingerprint();
+        for (const Draw& draw : draws) draw();
+        return mController.GetDrawFingerprint();
+    };
+    const std::uint64_t scene = fingerprint({drawFirst, drawSecond});
+    EXPECT_EQ(fingerprint({drawFirst, drawSecond}), scene);
+    EXPECT_EQ(fingerprint({drawSecond, drawFirst}), scene);
+    EXPECT_NE(fingerprint({drawFirst}), scene);
+    EXPECT_NE(fingerprint({drawFirst, drawSecond, drawSecond}), scene);
+    EXPECT_NE(fingerprint({drawFirst, drawSecondMoved}), scene);
+    EXPECT_NE(fingerprint({drawSecondMoved, drawFirst}), scene);
+}
+
 TEST_F(ControllerTest, ReleasingBindingsLetsGoOfEveryResource) {
     FakeTarget target(Vector2i(32, 32), true, true, false);
     FakeShader shader(0);
