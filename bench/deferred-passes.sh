@@ -14,9 +14,12 @@
 #   nothing from frame to frame. The new mode 2 is also measured with the
 #   camera orbiting a degree a frame (--orbit 1), searching every frame at
 #   half size, and on the frames that fill the full-size means: the 4th to
-#   the 19th of a still camera, and the same after an orbit of 20 frames
+#   the 19th of a still camera, and the same after an orbit of 40 frames
 #   stops (there the half-size means stand in for them, and they go
-#   unblurred; the camera settles a frame after its last turn);
+#   unblurred; the camera settles a frame after its last turn). The half-size
+#   means start over when an object enters or leaves the view, and then
+#   cannot stand in: this orbit's last 16 frames keep the same objects in
+#   view;
 # - each pass's share of the mode 1 and 2 frames from the GPU timestamps
 #   (one more capture of each per round, again alternating);
 # - the goal's ratios: new mode 2 / old mode 0, new mode 1 / old mode 0 and
@@ -120,7 +123,7 @@ for round in $(seq 1 "$rounds"); do
   capture new "orbit2-$round" Resources/SSAO.txt 2 --orbit 1
   # A later --frames and --untimed replace the capture's own.
   capture new "filling2-$round" Resources/SSAO.txt 2 --frames 19 --untimed 3
-  capture new "stopping2-$round" Resources/SSAO.txt 2 --orbit 1 --orbit-frames 20 --frames 38 --untimed 23
+  capture new "stopping2-$round" Resources/SSAO.txt 2 --orbit 1 --orbit-frames 40 --frames 58 --untimed 43
   for mode in 1 2; do
     for build in old new; do
       capture "$build" "passes$mode-$round" Resources/SSAO.txt "$mode" --pass-times
