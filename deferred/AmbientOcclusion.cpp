@@ -148,17 +148,18 @@ const ITexture* AmbientOcclusion::DrawSSAOHigh(IGraphics& graphics, const ITextu
             DrawAccumulated(graphics, mFullMeans, frame, depth, normal,
                             kFullSizeBlurIterationsPerHalf * iterations, halfStandsIn ? 0 : iterations);
         if (state != Accumulated::Filling || !halfStandsIn) return mTargets.GetTexture(mHigh.mLightMap);
-        if (!mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
-        Upsample(graphics, depth, normal);
-        return mTargets.GetTexture(mHigh.mLightMap);
+        return HalfSizeResult(graphics, depth, normal);
     }
     // Lights that read the half-size map themselves take it as it is: an
     // upsample pass would cost more than their reading it tap by tap.
     DrawAccumulated(graphics, mHalfMeans, frame, depth, normal, iterations, iterations);
-    if (!mUpsampleHalfSize) {
-        MakeFullSizeAhead(graphics);
-        return mTargets.GetTexture(mHalf.mLightMap);
-    }
+    if (!mUpsampleHalfSize) MakeFullSizeAhead(graphics);
+    return HalfSizeResult(graphics, depth, normal);
+}
+
+const ITexture* AmbientOcclusion::HalfSizeResult(IGraphics& graphics, const ITexture* depth,
+                                                 const ITexture* normal) {
+    if (!mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
     Upsample(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }
@@ -231,8 +232,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
             .Draw(graphics);
     }
     Blur(graphics, map, depth, iterations);
-    if (mHighAtHalfSize && !mUpsampleHalfSize) return mTargets.GetTexture(mHalf.mLightMap);
-    if (mHighAtHalfSize) Upsample(graphics, depth, normal);
+    if (mHighAtHalfSize) return HalfSizeResult(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }
 

@@ -145,6 +145,10 @@ private:
     void MakeFullSizeAhead(IGraphics& graphics);
     // The half-size light map brought up to the full-size one.
     void Upsample(IGraphics& graphics, const ITexture* depth, const ITexture* normal);
+    // The half-size result as the frame reads it: the half-size map itself
+    // for lights that weigh it tap by tap, else brought up to full size.
+    const ITexture* HalfSizeResult(IGraphics& graphics, const ITexture* depth,
+                                   const ITexture* normal);
 
     FrameTargets& mTargets;
     BlurredLightMap mLow{FrameTarget::LowLightMap, FrameTarget::LowBlur, FrameTexture::LowLightMap,
