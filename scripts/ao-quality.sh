@@ -80,6 +80,12 @@ else
 fi
 mkdir -p "$output"
 
+# The loop's current pose measured against its reference, with further options.
+measure() {
+  qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
+    --size "$size" --reference "$output/$pose-reference.raw" "$@"
+}
+
 rows="$output/rows.txt"
 : > "$rows"
 # Each pattern's rows as "pattern pose method SSIM MSE MSE/base band floor".
@@ -104,16 +110,12 @@ for ((i = 0; i < ${#inputs[@]}; i += 3)); do
     fi
     seconds=$(sed -n 's/^Trace time: \([0-9.]*\) s.*/\1/p' "$report")
     echo "Row: $pose reference - - - - - $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1000 }') -" >> "$rows"
-    qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
-      --size "$size" --reference "$output/$pose-reference.raw" --timing-runs "$runs" \
-      --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
+    measure --timing-runs "$runs" --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
     awk -v p="$pose" '$1 == "Row:" && $2 == p && $3 != "reference" { print 0, $2, $3, $4, $5, $6, $7, $8 }' \
       "$rows" >> "$pattern_rows"
     for ((pattern = 1; pattern < patterns; ++pattern)); do
       echo "Pose $pose: random-offset pattern $pattern" >&2
-      qx_with_display "$tools/qx_ao_quality" "${input[@]}" --poses "$poses" --pose "$pose" \
-        --size "$size" --reference "$output/$pose-reference.raw" --timing-runs 1 \
-        --pattern "$pattern" |
+      measure --timing-runs 1 --pattern "$pattern" |
         awk -v n="$pattern" '$1 == "Row:" { print n, $2, $3, $4, $5, $6, $7, $8 }' >> "$pattern_rows"
     done
   done
