@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "foundation/Icosa.h"
+#include "tests/occlusion/FrameFixture.h"
 #include "tools/occlusion/ReferenceTracer.h"
+#include "tools/occlusion/SurfaceReconstruction.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -127,6 +129,55 @@ TEST(ReferenceTracerTest, ManyPointsOnAllThreadsMatchOneAtATime) {
     ASSERT_EQ(all.size(), points.size());
     for (size_t i = 0; i < points.size(); i += 97)
         EXPECT_EQ(all[i], tracer.Visibility(points[i], uint32_t(i), settings)) << i;
+}
+
+// A plate 0.3 over the floor, from x = 2.1 to 3, overhangs a floor point at
+// x = 1.9 beside it. A camera looking straight down frames the point from
+// two heights: from 2 units up the frame ends before the plate, from 6 it
+// shows the plate's top, which lies as far as its underside. The buffers
+// hold what the camera sees. Whatever the split, the total is what
+// Visibility closes.
+TEST(ReferenceTracerTest, WhatClosesAPointIsSplitByWhereTheFrameHasTheOccluder) {
+    constexpr float kPlateHeight = 0.3f, kPlateFrom = 2.1f, kPlateTo = 3.0f;
+    Corners corners = Floor();
+    AddSquare(corners, Vector3f(0.5f * (kPlateFrom + kPlateTo), 0, kPlateHeight), Vector3f(1, 0, 0),
+              Vector3f(0, 1, 0), 0.5f * (kPlateTo - kPlateFrom));
+    ReferenceTracer tracer;
+    ASSERT_TRUE(tracer.Build(corners));
+    const SurfacePoint point{Vector3f(1.9f, 0, 0), kUp};
+    TraceSettings settings;
+    settings.mSamples = 256;
+    const float visibility = tracer.Visibility(point, 5, settings);
+    ASSERT_LT(visibility, 0.9f);
+
+    constexpr int kSize = 32;
+    for (const float height : {2.0f, 6.0f}) {
+        SCOPED_TRACE(height);
+        GeometryBuffers buffers;
+        buffers.mWidth = buffers.mHeight = kSize;
+        buffers.mProjection = Testing::Perspective(1.0f);
+        buffers.mInverseView.m[14] = height;
+        // The frame reaches as far across as it is deep.
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float across = 2.0f * (float(x) + 0.5f) / kSize - 1.0f;
+                const float up = 2.0f * (float(y) + 0.5f) / kSize - 1.0f;
+                const float plate = height - kPlateHeight;
+                const bool onPlate = across * plate >= kPlateFrom && across * plate <= kPlateTo &&
+                                     std::fabs(up * plate) <= 0.5f * (kPlateTo - kPlateFrom);
+                buffers.mDepth.push_back(
+                    Testing::WindowDepth(buffers.mProjection, onPlate ? -plate : -height));
+            }
+        buffers.mNormals.assign(3 * kSize * kSize, 0.5f);
+        const Surface surface = ReconstructSurface(buffers);
+        const OccluderPlaces places(buffers, surface.mViewDistance);
+
+        const ClosedShares closed = tracer.Closed(point, 5, settings, &places);
+        EXPECT_EQ(1.0f - closed.mTotal, visibility);
+        EXPECT_EQ(closed.mHidden + closed.mUndrawn, 0.0f);
+        EXPECT_NEAR(height < 4.0f ? closed.mOffScreen : closed.mShown, closed.mTotal, 1e-6f);
+        EXPECT_EQ(height < 4.0f ? closed.mShown : closed.mOffScreen, 0.0f);
+    }
 }
 
 TEST(ReferenceTracerTest, EmptySceneIsOpenEverywhere) {

@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "tests/occlusion/FrameFixture.h"
 #include "tools/occlusion/SurfaceReconstruction.h"
 
 namespace Qx::Occlusion {
 namespace {
 
-constexpr float kNear = 0.5f, kFar = 100.0f;
-
-// A symmetric perspective projection with a 90° vertical field of view.
-Matrix44 Perspective(float aspect) {
-    Matrix44 p;
-    p.m[0] = 1.0f / aspect;
-    p.m[5] = 1.0f;
-    p.m[10] = (kFar + kNear) / (kNear - kFar);
-    p.m[11] = -1.0f;
-    p.m[14] = 2.0f * kFar * kNear / (kNear - kFar);
-    p.m[15] = 0.0f;
-    return p;
-}
-
-// The window depth a point at view depth z is stored with.
-float WindowDepth(const Matrix44& p, float z) {
-    return 0.5f * ((p.m[10] * z + p.m[14]) / -z) + 0.5f;
-}
+using Testing::Perspective;
+using Testing::WindowDepth;
 
 // A wall facing the camera 5 units ahead fills a 4 × 2 frame but for one
 // pixel the geometry left empty; the camera stands at (1, 2, 3) unturned.

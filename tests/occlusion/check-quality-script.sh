@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/ao-quality.sh small and fast (the figures of such a run mean
 # little) and checks only that it produced them: every pose has a reference
-# time and a row per method whose figures (time and spread included) are all
-# finite numbers, and every pose has its picture. With two random-offset
+# time, rows of what screen space could reach, and a row per method whose
+# figures (time and spread included) are all finite numbers, and every pose has its picture. With two random-offset
 # patterns, every pose also has its spread rows and its count of patterns.
 # The quality goals are read by people from a full run.
 #   check-quality-script.sh <folder of the built tools> <output folder>
@@ -23,7 +23,7 @@ number='^-?[0-9]+(\.[0-9]+)?$'
 failures=0
 # The demonstration's poses and the model files' (the script's defaults).
 for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt" "$root"/Resources/OcclusionPoses/*.txt); do
-  for method in reference low high high-orig horizon baseline; do
+  for method in reference on-screen shown low high high-orig horizon baseline; do
     # The table's row, not the spread's after it.
     row=$(awk -v p="$pose" -v m="$method" '$1 == p && $2 == m { print; exit }' <<< "$table")
     if [ -z "$row" ]; then
@@ -33,8 +33,11 @@ for pose in $(sed -n 's/^Pose = //p' "$root/Resources/OcclusionPoses.txt" "$root
     fi
     first=3
     last=9
-    # The tracing has one time and no spread.
+    # The tracing has one time and no spread; what screen space could reach
+    # has its SSIM and MSE (its band is undefined where it equals the
+    # reference).
     [ "$method" = reference ] && first=8 && last=8
+    [ "$method" = on-screen ] || [ "$method" = shown ] && last=4
     for field in $(awk -v f="$first" -v l="$last" '{ for (i = f; i <= l; ++i) print $i }' <<< "$row"); do
       if ! [[ "$field" =~ $number ]]; then
         echo "FAIL: $pose $method has '$field' where a finite figure belongs"

@@ -24,29 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A surface that every reference ray found open and that faces up.
-constexpr float kOpen = 0.999f;
-constexpr float kFacingUp = 0.9f;
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "qx_ao_quality: %s\n", message.c_str());
     return 1;
-}
-
-struct Figures {
-    double mSimilarity;
-    double mError;
-    double mBandRatio;
-    double mOpenFloor;
-};
-
-Figures Measure(const ScalarImage& reference, const ScalarImage& method, const PixelMask& band,
-                const PixelMask& interior, const PixelMask& openFloor) {
-    const double bandError = MeanSquaredError(reference, method, band);
-    const double interiorError = MeanSquaredError(reference, method, interior);
-    return Figures{StructuralSimilarity(reference, method),
-                   MeanSquaredError(reference, method, Coverage(reference)),
-                   interiorError > 0.0 ? bandError / interiorError : NAN, MaskedMean(method, openFloor)};
 }
 
 int Run(OcclusionOptions options) {
@@ -75,30 +55,25 @@ int Run(OcclusionOptions options) {
     if (surface.mViewDistance.mCovered != reference.mCovered)
         return Fail("the frame covers other pixels than the reference's: not the same frame");
 
-    const PixelMask band = DiscontinuityBand(surface.mViewDistance);
-    const PixelMask interior = Interior(reference, band);
-    PixelMask openFloor(reference.GetPixelCount(), 0);
-    for (size_t i = 0; i < openFloor.size(); ++i)
-        openFloor[i] = reference.mCovered[i] && reference.mValues[i] >= kOpen &&
-                       surface.mPoints[i].mNormal.z > kFacingUp;
+    const FigureMasks masks = MakeFigureMasks(reference, surface);
     const double baselineError =
         MeanSquaredError(reference, results.back().mOcclusion, Coverage(reference));
     std::printf("Pose: %s (%zu covered pixels, %zu in the band, %zu open floor)\n", pose.mName.c_str(),
-                CountSet(Coverage(reference)), CountSet(band), CountSet(openFloor));
+                CountSet(Coverage(reference)), CountSet(masks.mBand), CountSet(masks.mOpenFloor));
     std::vector<const ScalarImage*> pictures;
     for (MethodResult& result : results) {
         result.mOcclusion.mCovered = reference.mCovered;
-        const Figures figures = Measure(reference, result.mOcclusion, band, interior, openFloor);
+        const Figures figures = Measure(reference, result.mOcclusion, masks);
         std::printf("Row: %s %s %.4f %.5f %.3f %.3f %.4f %.2f %.2f\n", pose.mName.c_str(),
                     GetMethodName(result.mMethod), figures.mSimilarity, figures.mError,
                     baselineError > 0.0 ? figures.mError / baselineError : NAN, figures.mBandRatio,
-                    CountSet(openFloor) ? figures.mOpenFloor : NAN, result.mMilliseconds,
+                    figures.mOpenFloor, result.mMilliseconds,
                     result.mSpread);
         pictures.push_back(&result.mOcclusion);
     }
     if (!options.mPicture.empty()) {
         ComparisonPicture picture;
-        picture.Compose(reference, pictures, band, openFloor);
+        picture.Compose(reference, pictures, masks.mBand, masks.mOpenFloor);
         if (!picture.Save(options.mPicture)) return Fail("cannot write '" + options.mPicture + "'");
         std::printf("Picture: %s\n", options.mPicture.c_str());
     }

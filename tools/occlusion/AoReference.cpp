@@ -6,6 +6,7 @@
 // triangle of the scene with Embree, on all cores, up to the occlusion
 // shaders' radius and with their falloff. Writes a 16-bit grey PNG and the
 // raw floats that qx_ao_quality compares against.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,8 +16,10 @@
 #include "tools/occlusion/EngineClock.h"
 #include "tools/occlusion/OcclusionOptions.h"
 #include "tools/occlusion/OcclusionSession.h"
+#include "tools/occlusion/QualityMetrics.h"
 #include "tools/occlusion/ReferenceTracer.h"
 #include "tools/occlusion/ScalarImageFile.h"
+#include "tools/occlusion/SurfaceReconstruction.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -62,12 +65,29 @@ int Run(OcclusionOptions options) {
     TraceSettings settings;
     settings.mSamples = options.mSamples;
     settings.mThreads = options.mThreads;
-    const std::vector<float> visibility = tracer.Visibilities(points, settings);
+    const OccluderPlaces places(buffers, surface.mViewDistance);
+    const std::vector<ClosedShares> closed = tracer.Closed(points, settings, &places);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
+    // The reference, and what it would be if only the occluders the frame
+    // has on screen counted (shown or hidden behind what is shown), or only
+    // those it shows: the best a screen-space method could do that guessed
+    // everything hidden right, or read the depth buffer perfectly and
+    // guessed nothing.
     ScalarImage reference(buffers.mWidth, buffers.mHeight, 1.0f);
     reference.mCovered = surface.mViewDistance.mCovered;
-    for (size_t k = 0; k < pixels.size(); ++k) reference.mValues[pixels[k]] = visibility[k];
+    ScalarImage onScreen = reference, shown = reference;
+    ClosedShares mean;
+    for (size_t k = 0; k < pixels.size(); ++k) {
+        const ClosedShares& c = closed[k];
+        reference.mValues[pixels[k]] = 1.0f - c.mTotal;
+        onScreen.mValues[pixels[k]] = 1.0f - c.mShown - c.mHidden;
+        shown.mValues[pixels[k]] = 1.0f - c.mShown;
+        mean.mShown += c.mShown;
+        mean.mHidden += c.mHidden;
+        mean.mUndrawn += c.mUndrawn;
+        mean.mOffScreen += c.mOffScreen;
+    }
     if (!options.mOutput.empty() && !SaveGreyPicture(options.mOutput, reference))
         return Fail("cannot write '" + options.mOutput + "'");
     if (!options.mRaw.empty() && !SaveScalarImage(options.mRaw, reference))
@@ -84,6 +104,17 @@ int Run(OcclusionOptions options) {
                 double(points.size()) * settings.mSamples / seconds * 1e-6);
     if (!options.mOutput.empty()) std::printf("Picture: %s\n", options.mOutput.c_str());
     if (!options.mRaw.empty()) std::printf("Raw: %s\n", options.mRaw.c_str());
+    const double count = double(std::max<size_t>(points.size(), 1));
+    std::printf("Closed, mean over the covered pixels: %.4f by occluders shown, %.4f hidden, "
+                "%.4f undrawn, %.4f off screen\n",
+                mean.mShown / count, mean.mHidden / count, mean.mUndrawn / count,
+                mean.mOffScreen / count);
+    const FigureMasks masks = MakeFigureMasks(reference, surface);
+    for (const auto& [name, bound] : {std::pair{"on-screen", &onScreen}, std::pair{"shown", &shown}}) {
+        const Figures figures = Measure(reference, *bound, masks);
+        std::printf("Row: %s %s %.4f %.5f - %.3f %.4f - -\n", pose.mName.c_str(), name,
+                    figures.mSimilarity, figures.mError, figures.mBandRatio, figures.mOpenFloor);
+    }
     return 0;
 }
 

@@ -8,6 +8,10 @@
 namespace Qx::Occlusion {
 namespace {
 
+// A surface that every reference ray found open and that faces up.
+constexpr float kOpen = 0.999f;
+constexpr float kFacingUp = 0.9f;
+
 constexpr int kWindowRadius = 5;  // an 11 × 11 window
 constexpr double kWindowSigma = 1.5;
 constexpr double kLuminanceConstant = 0.01 * 0.01;
@@ -150,6 +154,26 @@ double MaskedMean(const ScalarImage& image, const PixelMask& mask) {
 
 size_t CountSet(const PixelMask& mask) {
     return size_t(std::count_if(mask.begin(), mask.end(), [](unsigned char m) { return m != 0; }));
+}
+
+FigureMasks MakeFigureMasks(const ScalarImage& reference, const Surface& surface) {
+    FigureMasks masks;
+    masks.mBand = DiscontinuityBand(surface.mViewDistance);
+    masks.mInterior = Interior(reference, masks.mBand);
+    masks.mOpenFloor.assign(reference.GetPixelCount(), 0);
+    for (size_t i = 0; i < masks.mOpenFloor.size(); ++i)
+        masks.mOpenFloor[i] = reference.mCovered[i] && reference.mValues[i] >= kOpen &&
+                              surface.mPoints[i].mNormal.z > kFacingUp;
+    return masks;
+}
+
+Figures Measure(const ScalarImage& reference, const ScalarImage& estimate, const FigureMasks& masks) {
+    const double bandError = MeanSquaredError(reference, estimate, masks.mBand);
+    const double interiorError = MeanSquaredError(reference, estimate, masks.mInterior);
+    return Figures{StructuralSimilarity(reference, estimate),
+                   MeanSquaredError(reference, estimate, Coverage(reference)),
+                   interiorError > 0.0 ? bandError / interiorError : NAN,
+                   CountSet(masks.mOpenFloor) ? MaskedMean(estimate, masks.mOpenFloor) : NAN};
 }
 
 }  // namespace Qx::Occlusion

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tools/occlusion/ScalarImage.h"
+#include "tools/occlusion/SurfaceReconstruction.h"
 
 namespace Qx::Occlusion {
 
@@ -38,5 +39,27 @@ PixelMask Coverage(const ScalarImage& image);
 double MaskedMean(const ScalarImage& image, const PixelMask& mask);
 
 size_t CountSet(const PixelMask& mask);
+
+// The pixels of one frame that the figures single out: the discontinuity
+// band, the covered pixels outside it, and the open floor (surfaces facing
+// up that every reference ray found open).
+struct FigureMasks {
+    PixelMask mBand;
+    PixelMask mInterior;
+    PixelMask mOpenFloor;
+};
+FigureMasks MakeFigureMasks(const ScalarImage& reference, const Surface& surface);
+
+// One estimate against the reference: structural similarity and squared
+// error over the covered pixels, the squared error in the band over the
+// error outside it (NaN when the outside has none), and the mean of the
+// estimate over the open floor (NaN without open floor).
+struct Figures {
+    double mSimilarity;
+    double mError;
+    double mBandRatio;
+    double mOpenFloor;
+};
+Figures Measure(const ScalarImage& reference, const ScalarImage& estimate, const FigureMasks& masks);
 
 }  // namespace Qx::Occlusion

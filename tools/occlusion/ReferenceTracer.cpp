@@ -111,14 +111,21 @@ float ReferenceTracer::HitDistance(const Vector3f& origin, const Vector3f& direc
 
 float ReferenceTracer::Visibility(const SurfacePoint& point, uint32_t seed,
                                   const TraceSettings& settings) const {
-    if (!mScene || settings.mSamples == 0) return 1.0f;
+    return 1.0f - Closed(point, seed, settings).mTotal;
+}
+
+ClosedShares ReferenceTracer::Closed(const SurfacePoint& point, uint32_t seed,
+                                     const TraceSettings& settings,
+                                     const OccluderPlaces* places) const {
+    ClosedShares closed;
+    if (!mScene || settings.mSamples == 0) return closed;
     Vector3f tangent, bitangent;
     Frame(point.mNormal, tangent, bitangent);
     const Vector3f origin = point.mPosition + point.mNormal * settings.mSurfaceOffset;
     // The Hammersley set, shifted by this point's own offset (Cranley and
     // Patterson's rotation) so points share no pattern yet stay stratified.
     const float shiftU = UnitFloat(HashBits(2 * seed + 1)), shiftV = UnitFloat(HashBits(2 * seed + 2));
-    float closed = 0.0f;
+    const float share = 1.0f / float(settings.mSamples);
     for (unsigned k = 0; k < settings.mSamples; ++k) {
         const float u = Wrap((float(k) + 0.5f) / float(settings.mSamples) + shiftU);
         const float v = Wrap(RadicalInverse(k) + shiftV);
@@ -129,14 +136,31 @@ float ReferenceTracer::Visibility(const SurfacePoint& point, uint32_t seed,
         const Vector3f direction =
             tangent * (r * std::cos(phi)) + bitangent * (r * std::sin(phi)) + point.mNormal * up;
         const float distance = HitDistance(origin, direction, settings.mRadius);
-        if (!std::isinf(distance)) closed += FalloffWeight(distance, settings);
+        if (std::isinf(distance)) continue;
+        const float weight = FalloffWeight(distance, settings) * share;
+        closed.mTotal += weight;
+        switch (places ? places->Of(origin + direction * distance) : OccluderPlace::Shown) {
+            case OccluderPlace::Shown: closed.mShown += weight; break;
+            case OccluderPlace::Hidden: closed.mHidden += weight; break;
+            case OccluderPlace::Undrawn: closed.mUndrawn += weight; break;
+            case OccluderPlace::OffScreen: closed.mOffScreen += weight; break;
+        }
     }
-    return 1.0f - closed / float(settings.mSamples);
+    return closed;
 }
 
 std::vector<float> ReferenceTracer::Visibilities(const std::vector<SurfacePoint>& points,
                                                  const TraceSettings& settings) const {
-    std::vector<float> visibility(points.size(), 1.0f);
+    const std::vector<ClosedShares> closed = Closed(points, settings);
+    std::vector<float> visibility(closed.size());
+    for (size_t i = 0; i < closed.size(); ++i) visibility[i] = 1.0f - closed[i].mTotal;
+    return visibility;
+}
+
+std::vector<ClosedShares> ReferenceTracer::Closed(const std::vector<SurfacePoint>& points,
+                                                  const TraceSettings& settings,
+                                                  const OccluderPlaces* places) const {
+    std::vector<ClosedShares> closed(points.size());
     unsigned threads = settings.mThreads ? settings.mThreads : std::thread::hardware_concurrency();
     threads = std::max(1u, threads);
     // Points are handed out in small runs: their cost varies with how much
@@ -146,13 +170,13 @@ std::vector<float> ReferenceTracer::Visibilities(const std::vector<SurfacePoint>
     auto work = [&] {
         for (size_t start = next.fetch_add(kRun); start < points.size(); start = next.fetch_add(kRun))
             for (size_t i = start; i < std::min(points.size(), start + kRun); ++i)
-                visibility[i] = Visibility(points[i], uint32_t(i), settings);
+                closed[i] = Closed(points[i], uint32_t(i), settings, places);
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& thread : pool) thread.join();
-    return visibility;
+    return closed;
 }
 
 }  // namespace Qx::Occlusion

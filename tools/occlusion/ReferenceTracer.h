@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Vector3f.h"
+#include "tools/occlusion/OccluderPlaces.h"
 
 struct RTCDeviceTy;
 struct RTCSceneTy;
@@ -37,6 +38,19 @@ struct SurfacePoint {
     Vector3f mNormal;  // unit length
 };
 
+// What closes a point's hemisphere, as shares of its cosine-weighted
+// measure (each direction weighed by the falloff of what it meets), split
+// by where in the frame the occluder met lies (OccluderPlaces). Without the
+// places every occluder counts as shown.
+struct ClosedShares {
+    // Summed as the rays are traced, so it does not depend on the split.
+    float mTotal = 0.0f;
+    float mShown = 0.0f;
+    float mHidden = 0.0f;
+    float mUndrawn = 0.0f;
+    float mOffScreen = 0.0f;
+};
+
 // Ambient occlusion traced against triangles in world space with Embree's
 // kernels. Directions are cosine-distributed about the normal from a
 // stratified set of hemisphere points that every point turns by its own
@@ -60,6 +74,14 @@ public:
     // seeded with i.
     std::vector<float> Visibilities(const std::vector<SurfacePoint>& points,
                                     const TraceSettings& settings) const;
+    // What closes one point's hemisphere, by the place of each occluder in
+    // the frame when `places` is given; 1 minus the total is Visibility's.
+    ClosedShares Closed(const SurfacePoint& point, uint32_t seed, const TraceSettings& settings,
+                        const OccluderPlaces* places = nullptr) const;
+    // The same for many points, seeded and threaded as Visibilities.
+    std::vector<ClosedShares> Closed(const std::vector<SurfacePoint>& points,
+                                     const TraceSettings& settings,
+                                     const OccluderPlaces* places = nullptr) const;
 
 private:
     float HitDistance(const Vector3f& origin, const Vector3f& direction, float reach) const;
