@@ -58,7 +58,7 @@ const char* GetErrorText();
 int GetInteger(GLenum name);
 
 // Forgets the detection, the kept extension string and the record, as for a
-// new device (a test's fresh context).
+// new device (every new context, a test's fresh one included).
 void ResetDeviceInfo();
 
 }  // namespace Qx::OpenGL

@@ -1,5 +1,6 @@
 #include "gl/Window.h"
 
+#include "gl/DeviceInfo.h"
 #include "gl/GLApi.h"
 #include "platform/ThreadId.h"
 #include "render/IGraphics.h"
@@ -23,6 +24,10 @@ bool Window::CreateContext() {
     if (!mHGLRC) return false;
     System::MakeGLContextCurrent(*this, mHGLRC);
     if (!LoadGLApi(System::GetGLProcAddress)) return false;
+    // The table now holds the new context's core entry points alone: what
+    // the device offers beyond them (the extension entry points among it)
+    // is detected again for this context, as for the first.
+    ResetDeviceInfo();
     if (!mGraphics) return true;
     if (!mGraphics->Init()) return false;
     mGraphics->SetViewport(GetSize());

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/GLContext.h"
+#include "gl/DeviceInfo.h"
+#include "gl/GLApi.h"
 #include "gl/Window.h"
 #include "tests/support/FakeGraphics.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -98,6 +100,25 @@ TEST_F(OpenGLWindowTest, DetachingTheGraphicsReleasesTheContext) {
     ASSERT_TRUE(window.SetGraphics(&mGraphics));  // a new context for the new attachment
     EXPECT_EQ(mGraphics.mInitCalls, 2);
     EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+}
+
+// A second context in the same process loads its own entry points: the
+// extension ones come with the device's detection, which must run again for
+// it (drawing into a framebuffer with a null entry point crashed).
+TEST_F(OpenGLWindowTest, ANewContextHasTheDeviceDetectedAgain) {
+    TestGLWindow window;
+    ASSERT_TRUE(window.SetGraphics(&mGraphics));
+    ASSERT_TRUE(OpenWindow(window));
+    for (int context = 0; context < 2; ++context) {
+        SCOPED_TRACE(context);
+        if (context > 0) {
+            ASSERT_TRUE(window.SetGraphics(nullptr));
+            ASSERT_TRUE(window.SetGraphics(&mGraphics));
+        }
+        EXPECT_TRUE(OpenGL::CheckCapabilities(2.0f));
+        EXPECT_NE(OpenGL::GL().GenFramebuffers, nullptr);
+    }
+    OpenGL::ResetDeviceInfo();
 }
 
 TEST_F(OpenGLWindowTest, BeginFrameMakesTheContextCurrentAgain) {
