@@ -84,7 +84,7 @@ vec4 Output(float visibility, float distance) {
     return vec4(vec3(visibility), 1.0);
 }
 
-void Write(float visibility, float distance) {
+void Write(float visibility, float weight, float distance) {
     gl_FragColor = Output(visibility, distance);
 }
 
@@ -155,22 +155,26 @@ vec4 PreviousMean(vec2 uv, float distance) {
     return mean;
 }
 
-// Adds this frame's visibility into the mean: every frame weighs alike
-// until the mean holds its most frames, then the newest weighs as one of
-// them.
-void Write(float visibility, float distance) {
+// Adds this frame's visibility into the mean, weighed by the share of the
+// hemisphere its slices hold (`weight`, see main): each frame counts by its
+// weight until the mean holds its most frames, then the newest counts as
+// one of them. The history keeps the frames' mean weight in blue.
+void Write(float visibility, float weight, float distance) {
     vec4 previous = PreviousMean(gl_FragCoord.xy * Qx_pixelSize, distance);
     float frames = clamp(previous.a, 0.0, max(temporalFrame.z - 1.0, 0.0));
+    float kept = frames * previous.b;
+    float share = kept + weight > 0.0 ? weight / (kept + weight) : 1.0 / (frames + 1.0);
     // Written as a step from the old mean, so equal values stay exactly
     // equal (an open floor stays exactly 1).
-    float mean = mix(previous.r, visibility, 1.0 / (frames + 1.0));
+    float mean = mix(previous.r, visibility, share);
+    float meanWeight = mix(previous.b, weight, 1.0 / (frames + 1.0));
     gl_FragData[0] = Output(mean, distance);
-    gl_FragData[1] = vec4(mean, distance / Qx_clipRange.y, 0.0, frames + 1.0);
+    gl_FragData[1] = vec4(mean, distance / Qx_clipRange.y, meanWeight, frames + 1.0);
 }
 
 #else
 
-void Write(float visibility, float distance) {
+void Write(float visibility, float weight, float distance) {
     gl_FragColor = Output(visibility, distance);
 }
 
@@ -221,8 +225,10 @@ struct Slice {
 
 void main() {
     vec2 uv = gl_FragCoord.xy * Qx_pixelSize;
+    // Pixels known to be open weigh as much as an open plane's slices do
+    // on average.
     if (IsSky(uv)) {
-        Write(1.0, Qx_clipRange.y);
+        Write(1.0, 1.0, Qx_clipRange.y);
         return;
     }
     vec3 position = ViewPosition(uv);
@@ -232,7 +238,7 @@ void main() {
     // The radius on screen, in pixels (they are square, so one figure).
     float radiusPixels = 0.5 * kRadius * Qx_projectionMatrix[1][1] / -position.z / Qx_pixelSize.y;
     if (radiusPixels < kMinStepPixels) {
-        Write(1.0, -position.z);
+        Write(1.0, 1.0, -position.z);
         return;
     }
     radiusPixels = min(radiusPixels, kMaxRadiusPixels);
@@ -303,5 +309,12 @@ void main() {
         total += projectedLength * whole;
     }
     float visibility = total > 1e-4 ? clamp(open / total, 0.0, 1.0) : 1.0;
-    Write(visibility, -position.z);
+    // How much of the hemisphere a slice holds depends on its direction: on
+    // a surface seen at a grazing angle, a slice across the normal's
+    // direction on screen holds little of its cosine-weighted measure, one
+    // along it most. The pixel's result is its own slices' share, so
+    // results taken in other directions (the same pixel's other frames)
+    // weigh by `total`; an even mean of them would count the slices that
+    // hold little as much as the others.
+    Write(visibility, total, -position.z);
 }

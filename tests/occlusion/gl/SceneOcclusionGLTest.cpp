@@ -219,6 +219,12 @@ protected:
 // of the floor behind it: 0.2 there. A height field closes everything below
 // the bar's top edge and is off by more than 0.4 behind it.
 //
+// Under the bar's middle the floor, seen at a grazing angle, is where each
+// frame's slice holds a share of the hemisphere that depends on its
+// direction: the means weigh each frame by that share and come within 0.01
+// of the reference (0.69 against 0.68); an even mean of the frames gives
+// 0.75.
+//
 // Behind the bar the fast settings hold only wider tolerances. The floor
 // there lies next to the bar's long straight edge on screen, and with the
 // means over frames (each frame's steps shifted) the slabs of the bar's top
@@ -230,7 +236,7 @@ protected:
 // apart.
 TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
     Render("plate");
-    ExpectNearReference({{"under the middle", Vector3f(-3, 0, 0), 0.12f, 0.12f},
+    ExpectNearReference({{"under the middle", Vector3f(-3, 0, 0), 0.12f, 0.04f},
                          {"under the near edge", Vector3f(-3, -0.15f, 0), 0.2f, 0.2f},
                          {"0.3 in front", Vector3f(-3, -0.45f, 0), 0.12f, 0.12f},
                          {"0.6 in front", Vector3f(-3, -0.75f, 0), 0.12f, 0.12f},
@@ -246,10 +252,12 @@ TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
 // sphere's lower half, which the camera sees only from the front. On the
 // sphere's lower front the mean over frames comes out lighter: 0.69 at
 // either size against the reference's 0.56, 0.67 at full size without
-// means.
+// means. At the front foot the means of frames weighed by their slices'
+// share of the hemisphere give 0.75 against the reference's 0.74 (an even
+// mean 0.81).
 TEST_F(SceneOcclusionProbes, SphereRestingOnAPlaneDarkensItsFootLikeTheReference) {
     Render("sphere");
-    ExpectNearReference({{"front foot", Vector3f(3, -0.6f, 0), 0.12f, 0.12f},
+    ExpectNearReference({{"front foot", Vector3f(3, -0.6f, 0), 0.12f, 0.04f},
                          {"0.8 in front", Vector3f(3, -0.8f, 0), 0.12f, 0.12f},
                          {"side foot", Vector3f(3.6f, 0, 0), 0.12f, 0.12f},
                          {"0.8 to the side", Vector3f(3.8f, 0, 0), 0.12f, 0.12f},
