@@ -5,7 +5,12 @@
 // traces cosine-distributed rays from each covered pixel against every
 // triangle of the scene with Embree, on all cores, up to the occlusion
 // shaders' radius and with their falloff. Writes a 16-bit grey PNG and the
-// raw floats that qx_ao_quality compares against.
+// raw floats that qx_ao_quality compares against. Every ray that meets
+// geometry is also told by where the frame has what it met (shown, hidden,
+// undrawn or off screen: OccluderPlaces), and the program prints the mean
+// share each kind closes and the figures of the reference with only the
+// occluders on screen, or only the shown ones, counted: what screen space
+// could reach.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,16 +82,18 @@ int Run(OcclusionOptions options) {
     ScalarImage reference(buffers.mWidth, buffers.mHeight, 1.0f);
     reference.mCovered = surface.mViewDistance.mCovered;
     ScalarImage onScreen = reference, shown = reference;
-    ClosedShares mean;
+    // Summed in double: a float sum over a million pixels loses the fourth
+    // decimal of the mean.
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
     for (size_t k = 0; k < pixels.size(); ++k) {
         const ClosedShares& c = closed[k];
         reference.mValues[pixels[k]] = 1.0f - c.mTotal;
         onScreen.mValues[pixels[k]] = 1.0f - c.mShown - c.mHidden;
         shown.mValues[pixels[k]] = 1.0f - c.mShown;
-        mean.mShown += c.mShown;
-        mean.mHidden += c.mHidden;
-        mean.mUndrawn += c.mUndrawn;
-        mean.mOffScreen += c.mOffScreen;
+        sums[0] += c.mShown;
+        sums[1] += c.mHidden;
+        sums[2] += c.mUndrawn;
+        sums[3] += c.mOffScreen;
     }
     if (!options.mOutput.empty() && !SaveGreyPicture(options.mOutput, reference))
         return Fail("cannot write '" + options.mOutput + "'");
@@ -107,8 +114,7 @@ int Run(OcclusionOptions options) {
     const double count = double(std::max<size_t>(points.size(), 1));
     std::printf("Closed, mean over the covered pixels: %.4f by occluders shown, %.4f hidden, "
                 "%.4f undrawn, %.4f off screen\n",
-                mean.mShown / count, mean.mHidden / count, mean.mUndrawn / count,
-                mean.mOffScreen / count);
+                sums[0] / count, sums[1] / count, sums[2] / count, sums[3] / count);
     const FigureMasks masks = MakeFigureMasks(reference, surface);
     for (const auto& [name, bound] : {std::pair{"on-screen", &onScreen}, std::pair{"shown", &shown}}) {
         const Figures figures = Measure(reference, *bound, masks);
