@@ -112,9 +112,9 @@ for ((i = 0; i < ${#inputs[@]}; i += 3)); do
     echo "Row: $pose reference - - - - - $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1000 }') -" >> "$rows"
     # The tracer's rows of what screen space could reach (on-screen, shown).
     grep '^Row:' "$report" >> "$rows" || true
-    measure --timing-runs "$runs" --picture "$output/$pose.png" | grep '^Row:' >> "$rows"
-    awk -v p="$pose" '$1 == "Row:" && $2 == p && $3 != "reference" && $3 != "on-screen" && $3 != "shown" { print 0, $2, $3, $4, $5, $6, $7, $8 }' \
-      "$rows" >> "$pattern_rows"
+    measured=$(measure --timing-runs "$runs" --picture "$output/$pose.png" | grep '^Row:')
+    echo "$measured" >> "$rows"
+    awk '{ print 0, $2, $3, $4, $5, $6, $7, $8 }' <<< "$measured" >> "$pattern_rows"
     for ((pattern = 1; pattern < patterns; ++pattern)); do
       echo "Pose $pose: random-offset pattern $pattern" >&2
       measure --timing-runs 1 --pattern "$pattern" |

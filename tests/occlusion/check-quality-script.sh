@@ -2,8 +2,9 @@
 # Runs scripts/ao-quality.sh small and fast (the figures of such a run mean
 # little) and checks only that it produced them: every pose has a reference
 # time, rows of what screen space could reach, and a row per method whose
-# figures (time and spread included) are all finite numbers, and every pose has its picture. With two random-offset
-# patterns, every pose also has its spread rows and its count of patterns.
+# figures (time and spread included) are all finite numbers, and every pose
+# has its picture. With two random-offset patterns, every pose also has its
+# spread rows and its count of patterns.
 # The quality goals are read by people from a full run.
 #   check-quality-script.sh <folder of the built tools> <output folder>
 set -euo pipefail

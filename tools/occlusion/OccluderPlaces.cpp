@@ -16,20 +16,19 @@ constexpr float kSameSurface = 0.01f;
 }  // namespace
 
 OccluderPlaces::OccluderPlaces(const GeometryBuffers& buffers, const ScalarImage& viewDistance)
-    : mView(buffers.mInverseView), mProjection(buffers.mProjection), mViewDistance(viewDistance) {
+    : mView(buffers.mInverseView), mViewDistance(viewDistance) {
     mView.Invert();
+    mViewProjection = Matrix44::Product(buffers.mProjection, mView);
 }
 
 OccluderPlace OccluderPlaces::Of(const Vector3f& world) const {
+    // The distance along the view axis, which a perspective projection
+    // divides by: a point at or behind the camera plane is not in the picture.
     const float* v = mView.m;
-    const float x = v[0] * world.x + v[4] * world.y + v[8] * world.z + v[12];
-    const float y = v[1] * world.x + v[5] * world.y + v[9] * world.z + v[13];
-    const float z = v[2] * world.x + v[6] * world.y + v[10] * world.z + v[14];
-    const float* p = mProjection.m;
-    const float w = p[3] * x + p[7] * y + p[11] * z + p[15];
-    if (!(w > 0.0f)) return OccluderPlace::OffScreen;
-    const float u = 0.5f * (p[0] * x + p[4] * y + p[8] * z + p[12]) / w + 0.5f;
-    const float t = 0.5f * (p[1] * x + p[5] * y + p[9] * z + p[13]) / w + 0.5f;
+    const float distance = -(v[2] * world.x + v[6] * world.y + v[10] * world.z + v[14]);
+    if (!(distance > 0.0f)) return OccluderPlace::OffScreen;
+    const Vector2f screen = mViewProjection.Project(world);
+    const float u = screen.x, t = screen.y;
     if (!(u >= 0.0f && u <= 1.0f && t >= 0.0f && t <= 1.0f)) return OccluderPlace::OffScreen;
 
     const int width = mViewDistance.mWidth, height = mViewDistance.mHeight;
@@ -46,7 +45,6 @@ OccluderPlace OccluderPlaces::Of(const Vector3f& world) const {
         }
     // Where the frame drew nothing around the point, its surface was not drawn.
     if (farthest < 0.0f) return OccluderPlace::Undrawn;
-    const float distance = -z;
     if (distance > farthest * (1.0f + kSameSurface)) return OccluderPlace::Hidden;
     if (distance < nearest * (1.0f - kSameSurface)) return OccluderPlace::Undrawn;
     return OccluderPlace::Shown;

@@ -32,7 +32,7 @@ public:
 
 private:
     Matrix44 mView;
-    Matrix44 mProjection;
+    Matrix44 mViewProjection;
     const ScalarImage& mViewDistance;
 };
 
