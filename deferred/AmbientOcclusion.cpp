@@ -201,7 +201,7 @@ AmbientOcclusion::Accumulated AmbientOcclusion::DrawAccumulated(
     const bool fills = history.FillsTheMeans();
     history.End();
     if (mFramesOnTargets < 2) history.Reset();
-    Blur(graphics, means.mMap, depth, fills ? iterations : fillingIterations);
+    Blur(graphics, means.mMap, normal, fills ? iterations : fillingIterations);
     means.mIterations = iterations;
     return fills ? Accumulated::Filled : Accumulated::Filling;
 }
@@ -231,7 +231,7 @@ const ITexture* AmbientOcclusion::DrawSearchAndBlur(IGraphics& graphics, const I
             .With(kScreenProjection)
             .Draw(graphics);
     }
-    Blur(graphics, map, depth, iterations);
+    Blur(graphics, map, normal, iterations);
     if (mHighAtHalfSize) return HalfSizeResult(graphics, depth, normal);
     return mTargets.GetTexture(mHigh.mLightMap);
 }
@@ -281,7 +281,7 @@ const ITexture* AmbientOcclusion::DrawSSAOClassic(IGraphics& graphics, const ITe
     return lightMap;
 }
 
-void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth,
+void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* normal,
                             uint iterations) {
     OpenGL::PassScope pass("blur");
     ITexture* lightMap = mTargets.GetTexture(map.mLightMap);
@@ -290,14 +290,14 @@ void AmbientOcclusion::Blur(IGraphics& graphics, BlurredLightMap& map, const ITe
     const IShader* horizontal = FetchProgram(graphics, map.mBlurH, map.mBlurHName);
     const IShader* vertical = FetchProgram(graphics, map.mBlurV, map.mBlurVName);
     for (uint i = 0; i < iterations; ++i) {
-        // The blur that keeps edges reads depth on unit 1; the other leaves
-        // that unit as it is.
-        if (depth) {
+        // The blur that keeps edges reads the normals on unit 1; the other
+        // leaves that unit as it is.
+        if (normal) {
             FullScreenPass(mTargets.Get(map.mBlurTarget), horizontal,
-                           {{"image", lightMap}, {"depth", depth}})
+                           {{"image", lightMap}, {"normal", normal}})
                 .Draw(graphics);
             FullScreenPass(mTargets.Get(map.mLightMapTarget), vertical,
-                           {{"image", blurred}, {"depth", depth}})
+                           {{"image", blurred}, {"normal", normal}})
                 .Draw(graphics);
         } else {
             FullScreenPass(mTargets.Get(map.mBlurTarget), horizontal, {{"image", lightMap}})

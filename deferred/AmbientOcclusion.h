@@ -120,8 +120,10 @@ private:
     // Makes the targets ready and sets the states every occlusion pass shares.
     void BeginPasses(IGraphics& graphics);
     // `iterations` times horizontally into the blur target and vertically
-    // back into the light map, keeping edges by `depth` when it is given.
-    void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* depth, uint iterations);
+    // back into the light map. Given the `normal` texture, the blur keeps
+    // edges (by the distances the map carries and by the normals); without
+    // it, it is the low quality's even blur.
+    void Blur(IGraphics& graphics, BlurredLightMap& map, const ITexture* normal, uint iterations);
     // Means kept over frames in one light map's size.
     struct Means {
         OcclusionHistory mHistory;

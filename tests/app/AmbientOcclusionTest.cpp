@@ -81,9 +81,9 @@ TEST(AmbientOcclusion, PassesReadTheirInputsOnTheirUnits) {
               (Events{"texture 2 none", "texture 1 none", "texture 0 none",
                       "texture 0 Depth", "texture 1 Normal", "texture 2 Deferred - Random Offset",
                       "shader Deferred/SSAO - Depth", "draw quad",
-                      "texture 0 Deferred - Lightmap High", "texture 1 Depth", "shader Blur/depthH",
+                      "texture 0 Deferred - Lightmap High", "texture 1 Normal", "shader Blur/depthH",
                       "draw quad",
-                      "texture 0 Deferred - SSAO Blur High", "texture 1 Depth", "shader Blur/depthV",
+                      "texture 0 Deferred - SSAO Blur High", "texture 1 Normal", "shader Blur/depthV",
                       "draw quad"}));
     bench.mGraphics.mEvents.clear();
     occlusion.SetHighAtHalfSize(true);
@@ -92,9 +92,9 @@ TEST(AmbientOcclusion, PassesReadTheirInputsOnTheirUnits) {
               (Events{"texture 2 none", "texture 1 none", "texture 0 none",
                       "texture 0 Depth", "texture 1 Normal", "texture 2 Deferred - Random Offset",
                       "shader Deferred/SSAO - Depth", "draw quad",
-                      "texture 0 Deferred - Lightmap Half", "texture 1 Depth", "shader Blur/depthH",
+                      "texture 0 Deferred - Lightmap Half", "texture 1 Normal", "shader Blur/depthH",
                       "draw quad",
-                      "texture 0 Deferred - SSAO Blur Half", "texture 1 Depth", "shader Blur/depthV",
+                      "texture 0 Deferred - SSAO Blur Half", "texture 1 Normal", "shader Blur/depthV",
                       "draw quad",
                       "texture 0 Deferred - Lightmap Half", "texture 1 Depth", "texture 2 Normal",
                       "shader Blur/upsample", "draw quad"}));

@@ -41,11 +41,8 @@ float UpsampledOcclusion(sampler2D halfOcclusion, sampler2D normals, float viewZ
             vec2 share = mix(1.0 - fraction, fraction, offset);
             float distance = Distance(tap);
             vec3 tapNormal = DecodeNormal(texture2D(normals, (base + offset + 0.5) * halfPixel).xyz);
-            float facing = max(dot(normal, tapNormal), 0.0);
-            facing *= facing;
-            facing *= facing;
-            facing *= facing;
-            float weight = share.x * share.y * DistanceWeight(distance, centre) * facing * facing;
+            float weight = share.x * share.y * DistanceWeight(distance, centre) *
+                           FacingWeight(normal, tapNormal);
             sum += tap.r * weight;
             weights += weight;
             float difference = abs(distance - centre);
