@@ -40,7 +40,10 @@ int Run(OcclusionOptions options) {
     Pose pose;
     if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
     OcclusionSession session;
-    OcclusionSession::Settings settings{options.mDocument, options.mResources, options.mSize};
+    OcclusionSession::Settings settings;
+    settings.mDocument = options.mDocument;
+    settings.mResources = options.mResources;
+    settings.mSize = options.mSize;
     settings.mTimingRuns = options.mTimingRuns;
     settings.mPattern = options.mPattern;
     settings.mModel = options.mModel;

@@ -48,7 +48,10 @@ int Run(OcclusionOptions options) {
     Pose pose;
     if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
     OcclusionSession session;
-    OcclusionSession::Settings input{options.mDocument, options.mResources, options.mSize};
+    OcclusionSession::Settings input;
+    input.mDocument = options.mDocument;
+    input.mResources = options.mResources;
+    input.mSize = options.mSize;
     input.mModel = options.mModel;
     if (!session.Open(input, error)) return Fail(error);
     GeometryBuffers buffers;

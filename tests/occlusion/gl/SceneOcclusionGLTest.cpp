@@ -123,8 +123,10 @@ protected:
         std::string error;
         Pose pose;
         ASSERT_TRUE(FindPose((mFolder / "poses.txt").string(), poseName, pose, error)) << error;
-        OcclusionSession::Settings settings{(mFolder / "scene.txt").string(), QX_RESOURCES_DIR,
-                                            Vector2i(320, 240)};
+        OcclusionSession::Settings settings;
+        settings.mDocument = (mFolder / "scene.txt").string();
+        settings.mResources = QX_RESOURCES_DIR;
+        settings.mSize = Vector2i(320, 240);
         settings.mTimingRuns = 1;
         ASSERT_TRUE(mSession.Open(settings, error)) << error;
         GeometryBuffers buffers;
