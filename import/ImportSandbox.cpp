@@ -1,5 +1,6 @@
 #include "import/ImportSandbox.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -35,12 +36,24 @@ std::string MakeAbsolute(const std::string& path) {
     return std::string(folder) + "/" + path;
 }
 
+// The helper program (tools/importhelper) the build made, or null when it is
+// not where the build put it (a moved build). Then the helper begins as a
+// copy of this program instead, which is safe only while no other thread
+// may hold a lock: a copy made while the window, the drawing or the driver's
+// threads hold one (the allocator's, say) could wait on it forever.
+const char* HelperProgram() {
+#ifdef QX_IMPORT_HELPER
+    if (access(QX_IMPORT_HELPER, X_OK) == 0) return QX_IMPORT_HELPER;
+#endif
+    return nullptr;
+}
+
 // The one helper process of the program. Starting a process per file cost
-// more than the import itself: the fork of a large program and the new
-// process's first touch of every page it allocates. The helper is started
-// once (early, by StartImportHelper, while the program is still small) and
-// serves the files one after the other; when it crashes, is killed for its
-// time, or leaves after running out of memory, the next file starts another.
+// more than the import itself: a new process and its first touch of every
+// page it allocates. The helper is started once (early, by
+// StartImportHelper) and serves the files one after the other; when it
+// crashes, is killed for its time, or leaves after running out of memory,
+// the next file starts another.
 class ImportHelper {
 public:
     ~ImportHelper() { Stop(false); }
@@ -90,6 +103,12 @@ private:
             error = "no socket for the importer: " + std::string(std::strerror(errno));
             return false;
         }
+        // Everything the child needs is made before the fork: between fork
+        // and exec it may only make calls that take no lock.
+        const char* program = HelperProgram();
+        char socketNumber[16];
+        std::snprintf(socketNumber, sizeof socketNumber, "%d", ends[1]);
+        char* const arguments[] = {const_cast<char*>(program), socketNumber, nullptr};
         pid_t child = fork();
         if (child < 0) {
             error = "the importer could not start: " + std::string(std::strerror(errno));
@@ -99,6 +118,7 @@ private:
         }
         if (child == 0) {
             close(ends[0]);
+            if (program && fcntl(ends[1], F_SETFD, 0) == 0) execv(program, arguments);
             ServeImports(ends[1]);
         }
         close(ends[1]);

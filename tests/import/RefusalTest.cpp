@@ -2,10 +2,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "tests/import/ImportFixture.h"
 #include "tests/support/PeakMemory.h"
@@ -177,6 +180,40 @@ TEST(ImporterHelper, IsReplacedAfterDyingDuringAFileOrBetweenFiles) {
     KillHelper();
     ASSERT_TRUE(WaitForHelperDeath());
     EXPECT_TRUE(Import::ImportModelFile(box, bench.NewModel(), error)) << error;
+}
+
+// The helper is the importer's own program, started anew, not a copy of the
+// importing one: a copy made while another thread held a lock (the
+// allocator's, as the thread here keeps taking it) could wait on it
+// forever. In the AddressSanitizer build, whose allocator a copy does not
+// make safe, the copies made after each kill here hung.
+TEST(ImporterHelper, IsItsOwnProgramAndReplacedWhileAnotherThreadAllocates) {
+    ImportBench bench;
+    const std::string box = TestModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
+    std::string error;
+    ASSERT_TRUE(Import::ImportModelFile(box, bench.NewModel(), error)) << error;
+    const auto children = ChildProcesses();
+    ASSERT_EQ(children.size(), 1u);
+    char program[4096] = {};
+    const std::string link = "/proc/" + std::to_string(children[0].first) + "/exe";
+    ASSERT_GT(readlink(link.c_str(), program, sizeof program - 1), 0);
+    EXPECT_EQ(std::string(program).substr(std::string(program).rfind('/') + 1), "qx_import_helper");
+
+    std::atomic<bool> stop{false};
+    std::thread allocating([&stop] {
+        while (!stop) {
+            std::vector<std::unique_ptr<char[]>> blocks;
+            for (size_t size = 16; size < (1u << 20); size *= 2) blocks.emplace_back(new char[size]);
+        }
+    });
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        KillHelper();
+        ASSERT_TRUE(WaitForHelperDeath());
+        EXPECT_TRUE(Import::ImportModelFile(box, bench.NewModel(), error)) << error;
+    }
+    stop = true;
+    allocating.join();
 }
 
 // Through the engine's registry, a document's "Source" names an imported

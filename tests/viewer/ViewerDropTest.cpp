@@ -77,22 +77,11 @@ TEST(ViewerDrop, LoadsADroppedModelAndRefusesABadOneWhileRunning) {
     EXPECT_TRUE(app.GetLoadingPanel().IsShown());
     EXPECT_EQ(app.GetLoadingPanel().GetText().rfind(refusal, 0), 0u) << app.GetLoadingPanel().GetText();
 
-    // The viewer goes on loading after the refusal. The refused import
-    // ended its helper; under AddressSanitizer on a busy machine the first
-    // file of the new helper (forked from the instrumented program) can take
-    // longer than the import's 4 s, so there a refusal for time is followed
-    // by one more drop, which the started helper serves.
-    const std::string box = kModels + "/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb";
-    Drop(app, box);
+    // The viewer goes on loading after the refusal: the refused import
+    // ended its helper, and a new one serves the next file.
+    Drop(app, kModels + "/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
     ASSERT_TRUE(StepUntil(app, [&] { return app.IsLoading(); }));
     ASSERT_TRUE(StepUntil(app, [&] { return !app.IsLoading(); }));
-#ifdef __SANITIZE_ADDRESS__
-    if (Title(app).find("took longer than") != std::string::npos) {
-        Drop(app, box);
-        ASSERT_TRUE(StepUntil(app, [&] { return app.IsLoading(); }));
-        ASSERT_TRUE(StepUntil(app, [&] { return !app.IsLoading(); }));
-    }
-#endif
     EXPECT_EQ(Title(app), "qx_view: BoxTextured.glb (12 triangles)");
 }
 
