@@ -12,7 +12,7 @@ namespace Qx::Import {
 // the counts a header declares, so a few hundred bytes can ask it for
 // gigabytes and minutes. The importer therefore runs in a helper process
 // with these limits; the memory is counted above the helper's size when it
-// started (about the program's size at that moment).
+// started.
 struct ImportLimits {
     double mSeconds = 4.0;
     uint64_t mMemoryBytes = 512ull << 20;
@@ -34,9 +34,10 @@ bool ImportInSandbox(const std::string& path, const uint8_t* data, size_t size,
                      ImportedScene& scene, std::string& error, const ImportProgress& progress = {});
 
 // Starts the helper process now rather than at the first file: a program
-// calls it early, while it is small, since the helper begins as a copy of
-// it. False, with the reason, when no process could be started (the first
-// import then tries again).
+// calls it early, so that the first file does not wait for the helper's
+// start, and while it has no other threads, in case the helper program is
+// missing and the helper begins as a copy of it. False, with the reason,
+// when no process could be started (the first import then tries again).
 bool StartImportHelper(std::string& error);
 
 }  // namespace Qx::Import
