@@ -25,7 +25,7 @@
 #include "gl/BufferBindings.h"
 #include "gl/DeviceInfo.h"
 #include "gl/Engine.h"
-#include "import/AssimpConversion.h"
+#include "import/worker/AssimpConversion.h"
 #include "import/AssimpModelLoader.h"
 #include "scene/Core.h"
 #include "scene/Model.h"

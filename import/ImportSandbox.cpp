@@ -12,8 +12,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "import/ImportChannel.h"
-#include "import/ImportWorker.h"
+#include "import/worker/ImportChannel.h"
+#include "import/worker/ImportWorker.h"
 
 namespace Qx::Import {
 namespace {

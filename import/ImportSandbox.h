@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "import/ImportedScene.h"
+#include "import/worker/ImportedScene.h"
 
 namespace Qx::Import {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "import/ImportedScene.h"
+#include "import/worker/ImportedScene.h"
 
 namespace Qx {
 class Core;

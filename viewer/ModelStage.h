@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/Vector3f.h"
-#include "import/ImportedScene.h"
+#include "import/worker/ImportedScene.h"
 #include "import/ModelBuilder.h"
 
 namespace Qx {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "import/ImportSandbox.h"
-#include "import/ImportedScene.h"
+#include "import/worker/ImportedScene.h"
 #include "import/ModelBuilder.h"
 #include "viewer/ModelStage.h"
 

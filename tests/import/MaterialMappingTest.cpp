@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "import/AssimpConversion.h"
+#include "import/worker/AssimpConversion.h"
 
 namespace Qx {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "import/ImportWorker.h"
+#include "import/worker/ImportWorker.h"
 
 int main(int argc, char** argv) {
     char* end = nullptr;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "foundation/Frustum.h"
-#include "import/AssimpConversion.h"
-#include "import/ImportedScene.h"
+#include "import/worker/AssimpConversion.h"
+#include "import/worker/ImportedScene.h"
 #include "import/ModelBuilder.h"
 #include "scene/Core.h"
 #include "scene/Model.h"

@@ -1,4 +1,4 @@
-#include "import/AssimpConversion.h"
+#include "import/worker/AssimpConversion.h"
 
 #include <assimp/GltfMaterial.h>
 #include <assimp/material.h>

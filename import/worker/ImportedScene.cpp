@@ -1,4 +1,4 @@
-#include "import/ImportedScene.h"
+#include "import/worker/ImportedScene.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "import/ImportChannel.h"
+#include "import/worker/ImportChannel.h"
 
 #include <poll.h>
 #include <sys/socket.h>

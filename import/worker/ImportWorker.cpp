@@ -1,4 +1,4 @@
-#include "import/ImportWorker.h"
+#include "import/worker/ImportWorker.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
@@ -15,9 +15,9 @@
 #include <new>
 #include <string>
 
-#include "import/AssimpConversion.h"
-#include "import/ImportChannel.h"
-#include "import/ImportedScene.h"
+#include "import/worker/AssimpConversion.h"
+#include "import/worker/ImportChannel.h"
+#include "import/worker/ImportedScene.h"
 
 namespace Qx::Import {
 namespace {
