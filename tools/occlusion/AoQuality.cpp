@@ -40,14 +40,7 @@ int Run(OcclusionOptions options) {
     Pose pose;
     if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
     OcclusionSession session;
-    OcclusionSession::Settings settings;
-    settings.mDocument = options.mDocument;
-    settings.mResources = options.mResources;
-    settings.mSize = options.mSize;
-    settings.mTimingRuns = options.mTimingRuns;
-    settings.mPattern = options.mPattern;
-    settings.mModel = options.mModel;
-    if (!session.Open(settings, error)) return Fail(error);
+    if (!session.Open(OcclusionSession::SettingsFor(options), error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> results;
     if (!session.Measure(pose, {Method::Low, Method::High, Method::HighOriginal, Method::Horizon,

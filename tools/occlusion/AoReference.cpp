@@ -48,12 +48,7 @@ int Run(OcclusionOptions options) {
     Pose pose;
     if (!FindPose(options.mPoses, options.mPose, pose, error)) return Fail(error);
     OcclusionSession session;
-    OcclusionSession::Settings input;
-    input.mDocument = options.mDocument;
-    input.mResources = options.mResources;
-    input.mSize = options.mSize;
-    input.mModel = options.mModel;
-    if (!session.Open(input, error)) return Fail(error);
+    if (!session.Open(OcclusionSession::SettingsFor(options), error)) return Fail(error);
     GeometryBuffers buffers;
     std::vector<MethodResult> none;
     if (!session.Measure(pose, {}, buffers, none, error)) return Fail(error);
@@ -87,16 +82,16 @@ int Run(OcclusionOptions options) {
     ScalarImage onScreen = reference, shown = reference;
     // Summed in double: a float sum over a million pixels loses the fourth
     // decimal of the mean.
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    double shownSum = 0.0, hiddenSum = 0.0, undrawnSum = 0.0, offScreenSum = 0.0;
     for (size_t k = 0; k < pixels.size(); ++k) {
         const ClosedShares& c = closed[k];
         reference.mValues[pixels[k]] = 1.0f - c.mTotal;
         onScreen.mValues[pixels[k]] = 1.0f - c.mShown - c.mHidden;
         shown.mValues[pixels[k]] = 1.0f - c.mShown;
-        sums[0] += c.mShown;
-        sums[1] += c.mHidden;
-        sums[2] += c.mUndrawn;
-        sums[3] += c.mOffScreen;
+        shownSum += c.mShown;
+        hiddenSum += c.mHidden;
+        undrawnSum += c.mUndrawn;
+        offScreenSum += c.mOffScreen;
     }
     if (!options.mOutput.empty() && !SaveGreyPicture(options.mOutput, reference))
         return Fail("cannot write '" + options.mOutput + "'");
@@ -117,7 +112,7 @@ int Run(OcclusionOptions options) {
     const double count = double(std::max<size_t>(points.size(), 1));
     std::printf("Closed, mean over the covered pixels: %.4f by occluders shown, %.4f hidden, "
                 "%.4f undrawn, %.4f off screen\n",
-                sums[0] / count, sums[1] / count, sums[2] / count, sums[3] / count);
+                shownSum / count, hiddenSum / count, undrawnSum / count, offScreenSum / count);
     const FigureMasks masks = MakeFigureMasks(reference, surface);
     for (const auto& [name, bound] : {std::pair{"on-screen", &onScreen}, std::pair{"shown", &shown}}) {
         const Figures figures = Measure(reference, *bound, masks);

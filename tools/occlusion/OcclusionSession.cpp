@@ -15,6 +15,7 @@
 #include "scene/Root.h"
 #include "tools/capture/FrameTimes.h"
 #include "tools/occlusion/EngineClock.h"
+#include "tools/occlusion/OcclusionOptions.h"
 #include "viewer/StageLoader.h"
 
 namespace Qx::Occlusion {
@@ -83,6 +84,17 @@ const ITexture* DrawMethod(Method method, IGraphics& graphics, DeferredPipeline&
 }
 
 }  // namespace
+
+OcclusionSession::Settings OcclusionSession::SettingsFor(const OcclusionOptions& options) {
+    Settings settings;
+    settings.mDocument = options.mDocument;
+    settings.mModel = options.mModel;
+    settings.mResources = options.mResources;
+    settings.mSize = options.mSize;
+    settings.mTimingRuns = options.mTimingRuns;
+    settings.mPattern = options.mPattern;
+    return settings;
+}
 
 const char* GetMethodName(Method method) {
     switch (method) {

@@ -12,6 +12,8 @@
 
 namespace Qx::Occlusion {
 
+struct OcclusionOptions;
+
 // The occlusions a frame can be measured with. HighOriginal is the high
 // quality with the pipeline's original settings (full size, four blur
 // iterations), whatever the document chose; Horizon the height-field search
@@ -58,6 +60,8 @@ public:
         // SetRandomOffsetPattern): 0 is the one the engine draws with.
         unsigned mPattern = 0;
     };
+    // The settings a quality program's command line asks for.
+    static Settings SettingsFor(const OcclusionOptions& options);
 
     // Loads the document (or the model on its stage), sizes the window and
     // copies the scene's meshes before any frame uploads them. False with
