@@ -41,8 +41,8 @@ struct Kind {
     Way mWay = Way::Saved;
     // For a file read off the frame: the frame that built it, and the time
     // from the save to that frame's end.
-    std::vector<double> mBuildFrame;
-    std::vector<double> mSaveToShown;
+    std::vector<double> mBuildFrame = {};
+    std::vector<double> mSaveToShown = {};
 };
 
 double Since(Clock::time_point start) {

@@ -79,7 +79,9 @@ TEST(HostileModelFiles, AreRefusedWithAReasonAndLeaveTheModelEmpty) {
         model.GetLimbs(limbs);
         EXPECT_EQ(limbs.GetCount(), 0u);
     }
-    if (memory.IsAvailable()) EXPECT_LT(memory.Growth(), size_t(64) << 20);
+    if (memory.IsAvailable()) {
+        EXPECT_LT(memory.Growth(), size_t(64) << 20);
+    }
 }
 
 // AddressSanitizer's allocator stops the process itself on an allocation it
@@ -228,7 +230,7 @@ TEST(ImportedModelLoader, ServesDocumentSourcesAndLogsRefusals) {
     bench.GetModel("Box")->GetLimbs(limbs);
     EXPECT_EQ(limbs.GetCount(), 1u);
     EXPECT_EQ(bench.GetModel("Box")->GetSource(), String(box.c_str()));
-    EXPECT_EQ(bench.GetModel("Empty")->GetSource(), String(""));
+    EXPECT_EQ(bench.GetModel("Empty")->GetSource().GetLength(), 0u);
     bool logged = false;
     for (const std::string& line : bench.log.Lines())
         logged |= line.find("[ERROR] Model 'empty.obj' refused: ") != std::string::npos;

@@ -213,7 +213,9 @@ TEST_F(LiveReload, AnImportedModelFileIsSwappedInWhenReadAndABrokenOneKeepsTheOl
     EXPECT_NE(mBench.Reload().GetModelsInFlight(), 0u);
     for (int frame = 0; frame < 2000 && mBench.Reload().GetModelsInFlight() != 0; ++frame) {
         picture = mBench.Frame();
-        if (mBench.Reload().GetModelsInFlight() != 0) EXPECT_SAME_PICTURE(picture, low);
+        if (mBench.Reload().GetModelsInFlight() != 0) {
+            EXPECT_SAME_PICTURE(picture, low);
+        }
     }
     ASSERT_EQ(mBench.Reload().GetModelsInFlight(), 0u);
     const Picture high = picture;

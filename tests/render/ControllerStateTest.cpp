@@ -431,9 +431,10 @@ TEST_F(ControllerTest, SameTechniqueInsideOutSwapsOnlyTheCulledSide) {
 
         controller.SetActiveTechnique(&technique, true);
         EXPECT_EQ(CallCount(), test.mInsideOutCalls);
-        if (test.mCulling != Culling::None)
+        if (test.mCulling != Culling::None) {
             EXPECT_EQ(Setting(E::CullFace),
                       Words{test.mInsideOutCulling == Culling::Front ? GLuint(GL_FRONT) : GLuint(GL_BACK)});
+        }
         EXPECT_EQ(controller.GetCulling(), test.mInsideOutCulling);
         EXPECT_EQ(controller.GetActiveTechnique(), &technique);
     }

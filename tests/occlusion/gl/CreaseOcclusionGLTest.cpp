@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/occlusion/gl/RenderedPose.h"
 #include "tools/occlusion/EngineClock.h"
-#include "tools/occlusion/OcclusionSession.h"
-#include "tools/occlusion/ReferenceTracer.h"
-#include "tools/occlusion/SurfaceReconstruction.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -48,24 +45,12 @@ std::vector<std::pair<size_t, size_t>> CreasePairs(const Surface& surface) {
 // full size and 0.16 at half size.
 TEST(CreaseOcclusion, TheFacesOfTheGearsKeepTheirOwnOcclusion) {
     PrepareHeadlessEngine();
-    std::string error;
-    Pose pose;
-    ASSERT_TRUE(FindPose(QX_RESOURCES_DIR "/OcclusionPoses.txt", "gears", pose, error)) << error;
-    OcclusionSession session;
-    OcclusionSession::Settings settings;
-    settings.mDocument = QX_RESOURCES_DIR "/SSAO.txt";
-    settings.mResources = QX_RESOURCES_DIR;
-    settings.mSize = kSize;
-    settings.mTimingRuns = 1;
-    ASSERT_TRUE(session.Open(settings, error)) << error;
-    GeometryBuffers buffers;
-    std::vector<MethodResult> results;
-    ASSERT_TRUE(session.Measure(pose, {Method::High, Method::HighOriginal, Method::HighMoving},
-                                buffers, results, error))
-        << error;
-    const Surface surface = ReconstructSurface(buffers);
-    ReferenceTracer tracer;
-    ASSERT_TRUE(tracer.Build(session.GetWorldTriangles()));
+    RenderedPose frame;
+    ASSERT_TRUE(frame.Render(QX_RESOURCES_DIR "/SSAO.txt", QX_RESOURCES_DIR "/OcclusionPoses.txt", "gears",
+                             kSize, {Method::High, Method::HighOriginal, Method::HighMoving}));
+    const Surface& surface = frame.mSurface;
+    const ReferenceTracer& tracer = frame.mTracer;
+    const std::vector<MethodResult>& results = frame.mResults;
 
     const auto pairs = CreasePairs(surface);
     ASSERT_GT(pairs.size(), 1000u) << "the pose no longer shows the gears' creases";

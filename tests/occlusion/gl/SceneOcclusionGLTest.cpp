@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "foundation/Icosa.h"
+#include "tests/occlusion/gl/RenderedPose.h"
 #include "tools/occlusion/EngineClock.h"
-#include "tools/occlusion/OcclusionSession.h"
-#include "tools/occlusion/ReferenceTracer.h"
-#include "tools/occlusion/SurfaceReconstruction.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -120,30 +118,18 @@ protected:
     void TearDown() override { fs::remove_all(mFolder); }
 
     void Render(const char* poseName) {
-        std::string error;
-        Pose pose;
-        ASSERT_TRUE(FindPose((mFolder / "poses.txt").string(), poseName, pose, error)) << error;
-        OcclusionSession::Settings settings;
-        settings.mDocument = (mFolder / "scene.txt").string();
-        settings.mResources = QX_RESOURCES_DIR;
-        settings.mSize = Vector2i(320, 240);
-        settings.mTimingRuns = 1;
-        ASSERT_TRUE(mSession.Open(settings, error)) << error;
-        GeometryBuffers buffers;
-        ASSERT_TRUE(mSession.Measure(pose, {Method::High, Method::HighOriginal, Method::Horizon, Method::HighMoving},
-                                     buffers, mResults, error))
-            << error;
-        mSurface = ReconstructSurface(buffers);
-        ASSERT_TRUE(mTracer.Build(mSession.GetWorldTriangles()));
+        ASSERT_TRUE(mFrame.Render((mFolder / "scene.txt").string(), (mFolder / "poses.txt").string(),
+                                  poseName, Vector2i(320, 240),
+                                  {Method::High, Method::HighOriginal, Method::Horizon, Method::HighMoving}));
     }
 
     // The covered pixel whose surface point lies nearest `world`.
     size_t PixelAt(const Vector3f& world) const {
         size_t best = 0;
         float bestDistance = 1e30f;
-        for (size_t i = 0; i < mSurface.mPoints.size(); ++i) {
-            if (!mSurface.mViewDistance.mCovered[i]) continue;
-            const float distance = (mSurface.mPoints[i].mPosition - world).Length();
+        for (size_t i = 0; i < mFrame.mSurface.mPoints.size(); ++i) {
+            if (!mFrame.mSurface.mViewDistance.mCovered[i]) continue;
+            const float distance = (mFrame.mSurface.mPoints[i].mPosition - world).Length();
             if (distance < bestDistance) {
                 bestDistance = distance;
                 best = i;
@@ -156,21 +142,18 @@ protected:
     float Reference(size_t pixel) const {
         TraceSettings settings;
         settings.mSamples = 4096;
-        return mTracer.Visibility(mSurface.mPoints[pixel], uint32_t(pixel), settings);
+        return mFrame.mTracer.Visibility(mFrame.mSurface.mPoints[pixel], uint32_t(pixel), settings);
     }
 
     float Engine(Method method, size_t pixel) const {
-        for (const MethodResult& result : mResults)
+        for (const MethodResult& result : mFrame.mResults)
             if (result.mMethod == method) return result.mOcclusion.mValues[pixel];
         ADD_FAILURE() << "no result of " << GetMethodName(method);
         return -1.0f;
     }
 
     fs::path mFolder;
-    OcclusionSession mSession;
-    std::vector<MethodResult> mResults;
-    Surface mSurface;
-    ReferenceTracer mTracer;
+    RenderedPose mFrame;
 };
 
 // A floor point to compare at, and how far the engine may be from the
