@@ -15,11 +15,13 @@
 // programs that include this file declare #version 130.
 
 // How far behind the surface seen at a sample the occluder is taken to
-// reach, as a share of the sample's distance from the eye. Samples lie
-// further apart in the scene the further away they are, and the slabs of a
-// solid wall must still join up between them; thin objects and silhouettes
-// want the slabs short. The share is the one the quality table scored best
-// on squared error without giving up structure.
+// reach: as far as the sample lies from the pixel, and never more than a
+// share of its distance from the eye. The slabs of a solid wall must join
+// up between the samples, which the far ones do; a thin rim, a groove's lip
+// or a wheel close to the pixel would close with a long slab what lies
+// beyond it. Both are the shortest the quality table allowed before the
+// corners of the room let light through.
+const float kThicknessPerReach = 1.0;
 const float kThicknessPerDistance = 0.15;
 const int kSectors = 32;
 
@@ -75,7 +77,8 @@ uint OccludedSectors(Slice s, float side) {
         vec3 front = samplePosition - s.position;
         float reach = length(front);
         if (reach < 1e-5 || Falloff(reach) <= fract(s.fade + float(i) * 0.618034)) continue;
-        vec3 back = front + samplePosition * kThicknessPerDistance;
+        float thickness = min(kThicknessPerReach * reach, kThicknessPerDistance * length(samplePosition));
+        vec3 back = front + normalize(samplePosition) * thickness;
         float frontAt = SectorFraction(dot(front, s.view) / reach, side, s, start, scale);
         float backAt = SectorFraction(dot(back, s.view) / length(back), side, s, start, scale);
         mask |= SectorsBetween(min(frontAt, backAt), max(frontAt, backAt));

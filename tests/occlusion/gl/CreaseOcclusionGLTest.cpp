@@ -41,8 +41,8 @@ std::vector<std::pair<size_t, size_t>> CreasePairs(const Surface& surface) {
 // Across the creases the reference's visibility steps by 0.15 on average.
 // Blurred by depth alone the engine's stepped by 0.02 to 0.03 at full size
 // and 0.06 at half size (a sixth to a third of it): each face took on the
-// other's occlusion. With the normals weighed as well, 0.10 to 0.11 at
-// full size and 0.16 at half size.
+// other's occlusion. With the normals weighed as well, 0.09 to 0.10 at
+// full size and 0.15 at half size.
 TEST(CreaseOcclusion, TheFacesOfTheGearsKeepTheirOwnOcclusion) {
     PrepareHeadlessEngine();
     RenderedPose frame;

@@ -200,8 +200,9 @@ protected:
 
 // The bar is a plate 0.3 wide, 0.4 above the floor: light reaches the floor
 // under and behind it from the sides. The depth buffer shows only its top,
-// so the slabs (0.15 of the distance deep, here about 0.5) still close some
-// of the floor behind it: 0.2 there. A height field closes everything below
+// so the slabs (as deep as they lie from the floor point, up to 0.15 of the
+// distance: here at most 0.5) still close some of the floor behind it: 0.2
+// there. A height field closes everything below
 // the bar's top edge and is off by more than 0.4 behind it.
 //
 // Under the bar's middle the floor, seen at a grazing angle, is where each
@@ -213,9 +214,9 @@ protected:
 // Behind the bar the fast settings hold only wider tolerances. The floor
 // there lies next to the bar's long straight edge on screen, and with the
 // means over frames (each frame's steps shifted) the slabs of the bar's top
-// close more of the floor behind it: 0.70 and 0.82 against the reference's
-// 0.93 and 0.99 with the full-size means full, 0.70 and 0.83 with the
-// half-size ones, 0.74 and 0.81 at full size without means. 0.3 behind, 0.3
+// close more of the floor behind it: 0.68 and 0.85 against the reference's
+// 0.93 and 0.99 with the full-size means full, 0.73 and 0.83 in the middle
+// of an orbit, 0.74 and 0.84 at full size without means. 0.3 behind, 0.3
 // still fails a floor as dark as the height field's (off by 0.46); 0.6
 // behind, the height field is off by only 0.23, which 0.25 does not tell
 // apart.
@@ -235,9 +236,9 @@ TEST_F(SceneOcclusionProbes, LightPassesUnderAThinPlate) {
 
 // Around the foot of a sphere of radius 0.5 the floor is hidden by the
 // sphere's lower half, which the camera sees only from the front. On the
-// sphere's lower front the mean over frames comes out lighter: 0.69 at
-// either size against the reference's 0.56, 0.67 at full size without
-// means. At the front foot the means of frames weighed by their slices'
+// sphere's lower front the mean over frames comes out lighter: 0.63 at full
+// size and 0.70 in the middle of an orbit against the reference's 0.56,
+// 0.67 at full size without means. At the front foot the means of frames weighed by their slices'
 // share of the hemisphere give 0.75 against the reference's 0.74 (an even
 // mean 0.81).
 TEST_F(SceneOcclusionProbes, SphereRestingOnAPlaneDarkensItsFootLikeTheReference) {
