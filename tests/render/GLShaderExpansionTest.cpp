@@ -18,6 +18,11 @@ thread_local size_t gRequested = 0;
 
 }  // namespace
 
+// Every block below comes from malloc and goes back to free. Where a test's
+// constructor could throw, GCC inlines the sized delete after the library's
+// operator new and, not knowing it is replaced here, warns of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
     if (gCounting) gRequested += size;
     if (void* p = std::malloc(size ? size : 1)) return p;
