@@ -202,14 +202,14 @@ protected:
 // under and behind it from the sides. The depth buffer shows only its top,
 // so the slabs (as deep as they lie from the floor point, up to 0.15 of the
 // distance: here at most 0.5) still close some of the floor behind it: 0.2
-// there. A height field closes everything below
-// the bar's top edge and is off by more than 0.4 behind it.
+// there. A height field closes everything below the bar's top edge and is
+// off by more than 0.4 behind it.
 //
 // Under the bar's middle the floor, seen at a grazing angle, is where each
 // frame's slice holds a share of the hemisphere that depends on its
-// direction: the means weigh each frame by that share and come within 0.01
-// of the reference (0.69 against 0.68); an even mean of the frames gives
-// 0.75.
+// direction: the means weigh each frame by that share and come within 0.02
+// of the reference (0.70 against 0.68); an even mean of the frames gave
+// 0.75 with the longer slabs of before.
 //
 // Behind the bar the fast settings hold only wider tolerances. The floor
 // there lies next to the bar's long straight edge on screen, and with the
