@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tests/occlusion/gl/RenderedPose.h"
-#include "tools/occlusion/EngineClock.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -44,7 +43,6 @@ std::vector<std::pair<size_t, size_t>> CreasePairs(const Surface& surface) {
 // other's occlusion. With the normals weighed as well, 0.09 to 0.10 at
 // full size and 0.15 at half size.
 TEST(CreaseOcclusion, TheFacesOfTheGearsKeepTheirOwnOcclusion) {
-    PrepareHeadlessEngine();
     RenderedPose frame;
     ASSERT_TRUE(frame.Render(QX_RESOURCES_DIR "/SSAO.txt", QX_RESOURCES_DIR "/OcclusionPoses.txt", "gears",
                              kSize, {Method::High, Method::HighOriginal, Method::HighMoving}));

@@ -1,5 +1,6 @@
 #include "tests/occlusion/gl/RenderedPose.h"
 
+#include "tools/occlusion/EngineClock.h"
 #include "tools/occlusion/PoseList.h"
 
 namespace Qx::Occlusion {
@@ -8,6 +9,7 @@ namespace Qx::Occlusion {
                                                 const std::string& poses, const char* poseName,
                                                 Vector2i size,
                                                 std::initializer_list<Method> methods) {
+    PrepareHeadlessEngine();
     std::string error;
     Pose pose;
     if (!FindPose(poses, poseName, pose, error)) return ::testing::AssertionFailure() << error;

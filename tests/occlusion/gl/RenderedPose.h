@@ -23,7 +23,8 @@ struct RenderedPose {
     ReferenceTracer mTracer;
 
     // Renders `poseName` of the pose file with the document (resources from
-    // the engine's own folder) at `size` and measures `methods` on it.
+    // the engine's own folder) at `size` and measures `methods` on it, on a
+    // headless engine with the stepped clock the quality programs use.
     ::testing::AssertionResult Render(const std::string& document, const std::string& poses,
                                       const char* poseName, Vector2i size,
                                       std::initializer_list<Method> methods);

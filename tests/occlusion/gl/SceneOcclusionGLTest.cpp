@@ -16,7 +16,6 @@
 
 #include "foundation/Icosa.h"
 #include "tests/occlusion/gl/RenderedPose.h"
-#include "tools/occlusion/EngineClock.h"
 
 namespace Qx::Occlusion {
 namespace {
@@ -107,9 +106,6 @@ void Write(const fs::path& path, const std::string& text) {
 class SceneOcclusion : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool prepared = false;
-        if (!prepared) PrepareHeadlessEngine();
-        prepared = true;
         mFolder = fs::temp_directory_path() / ("qx-scene-occlusion-" + std::to_string(getpid()));
         fs::create_directories(mFolder);
         Write(mFolder / "scene.txt", SceneText());
